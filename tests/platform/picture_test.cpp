@@ -8,6 +8,11 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "platform/metafile_process.h"
+#include "platform/svg_bounds.h"
+
+#include <QCoreApplication>
+
 namespace {
 
 void put16(QByteArray& b, quint16 v) {
@@ -61,8 +66,20 @@ QByteArray tinyWmf(int width, int height) {
     return b;
 }
 
-// An enhanced metafile of width x height pixels: the header record and EMR_EOF.
-QByteArray tinyEmf(int width, int height) {
+// An EMF record: type, size, then its parameters.
+QByteArray emfRecord(quint32 type, std::initializer_list<quint32> params, QByteArray tail = {}) {
+    QByteArray b;
+    put32(b, type);
+    put32(b, quint32(8 + 4 * params.size() + tail.size()));
+    for (quint32 p : params)
+        put32(b, p);
+    return b + tail;
+}
+
+// An enhanced metafile of width x height pixels: the header record, `records` and EMR_EOF.
+// The header's description is `descriptionChars` UTF-16 characters at `descriptionAt`.
+QByteArray tinyEmf(int width, int height, const QByteArray& records = {},
+                   quint32 descriptionChars = 0, quint32 descriptionAt = 0) {
     QByteArray b;
     const quint32 headerSize = 108, eofSize = 20;
     put32(b, 1); // EMR_HEADER
@@ -73,12 +90,12 @@ QByteArray tinyEmf(int width, int height) {
         put32(b, quint32(v));
     put32(b, 0x464D4520); // " EMF"
     put32(b, 0x10000);
-    put32(b, headerSize + eofSize);
+    put32(b, headerSize + quint32(records.size()) + eofSize);
     put32(b, 2); // records
-    put16(b, 1); // handles
+    put16(b, 4); // handles
     put16(b, 0);
-    put32(b, 0); // description
-    put32(b, 0);
+    put32(b, descriptionChars);
+    put32(b, descriptionAt);
     put32(b, 0);                        // palette entries
     for (int v : {1024, 768, 271, 203}) // device in pixels and millimetres
         put32(b, quint32(v));
@@ -86,12 +103,32 @@ QByteArray tinyEmf(int width, int height) {
     put32(b, 0);
     put32(b, 0); // not OpenGL
     b.append(QByteArray(int(headerSize) - int(b.size()), '\0'));
+    b.append(records);
     put32(b, 14); // EMR_EOF
     put32(b, eofSize);
     put32(b, 0);
     put32(b, 16);
     put32(b, eofSize);
     return b;
+}
+
+// A line from (2, 2) to (60, 40) drawn with a pen `width` units wide.
+QByteArray emfLine(quint32 width) {
+    return emfRecord(95, {1, 0, 0, 0, 0, 0x10000, width, 0, 0, 0, 0}) + // EMR_EXTCREATEPEN
+           emfRecord(37, {1}) +                                         // EMR_SELECTOBJECT
+           emfRecord(27, {2, 2}) +                                      // EMR_MOVETOEX
+           emfRecord(54, {60, 40});                                     // EMR_LINETO
+}
+
+// "Hi" at (5, 20).
+QByteArray emfText() {
+    QByteArray text = QByteArray(reinterpret_cast<const char*>(u"Hi"), 4);
+    for (quint32 dx : {8, 8})
+        put32(text, dx);
+    // EMR_EXTTEXTOUTW: bounds, graphics mode, scales, then the text's reference point, length,
+    // offset of the string, options, clipping rectangle and offset of the spacing.
+    return emfRecord(
+        84, {0, 0, 60, 40, 1, 0x3F800000, 0x3F800000, 5, 20, 2, 76, 0, 0, 0, 60, 40, 80}, text);
 }
 
 QByteArray garbage() {
@@ -165,6 +202,74 @@ private Q_SLOTS:
         QCOMPARE(image.size(), QSize(64, 48));
     }
 
+    // The converters once shared the program's fontconfig and tore it down after a text.
+    void textMetafilesOneAfterAnother() {
+        const QString path = write("text.emf", tinyEmf(64, 48, emfText()));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(platform::loadPicture(path).size(), QSize(64, 48));
+    }
+
+    // A pen wider than the picture draws no more than one as wide as the picture.
+    void hugePenBounded_data() {
+        QTest::addColumn<quint32>("width");
+        QTest::newRow("ordinary") << 3u;
+        QTest::newRow("wider than the picture") << 5000u;
+        QTest::newRow("far wider") << 2000000000u;
+    }
+    void hugePenBounded() {
+        QFETCH(quint32, width);
+        const QImage image =
+            platform::loadPicture(write("pen.emf", tinyEmf(64, 48, emfLine(width))));
+        QCOMPARE(image.size(), QSize(64, 48));
+        QCOMPARE(qAlpha(image.pixel(31, 21)), 255); // on the line
+        QCOMPARE(qAlpha(image.pixel(62, 1)) == 255, width > 3);
+    }
+
+    void drawingBounds_data() {
+        QTest::addColumn<QByteArray>("svg");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("attribute")
+            << QByteArray(R"(<path stroke-width="100000000.0000" d="M0,0"/>)")
+            << QByteArray(R"(<path stroke-width="64" d="M0,0"/>)");
+        QTest::newRow("style") << QByteArray(R"(<g style="fill:none;stroke-width:1e9;">)")
+                               << QByteArray(R"(<g style="fill:none;stroke-width:64;">)");
+        QTest::newRow("font") << QByteArray(R"(<text font-size='5000'>A</text>)")
+                              << QByteArray(R"(<text font-size='64'>A</text>)");
+        QTest::newRow("within the limit")
+            << QByteArray(R"(<path stroke-width="64.0" style="font-size:12"/>)")
+            << QByteArray(R"(<path stroke-width="64.0" style="font-size:12"/>)");
+        QTest::newRow("negative") << QByteArray(R"(<path stroke-width="-1e300"/>)")
+                                  << QByteArray(R"(<path stroke-width="64"/>)");
+    }
+    void drawingBounds() {
+        QFETCH(QByteArray, svg);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(platform::boundSvgDrawing(svg, 64), expected);
+    }
+
+    // Whatever the converter program does wrong reads as no picture, within the time limit.
+    void converterFailures_data() {
+        QTest::addColumn<QByteArray>("how");
+        QTest::addColumn<bool>("converted");
+        QTest::newRow("good") << QByteArray("good") << true;
+        for (const char* how : {"crash", "sleep", "spin", "hog", "flood", "huge", "fail"})
+            QTest::newRow(how) << QByteArray(how) << false;
+    }
+    void converterFailures() {
+        QFETCH(QByteArray, how);
+        QFETCH(bool, converted);
+#if defined(__SANITIZE_ADDRESS__)
+        if (how == "hog")
+            QSKIP("an address sanitizer build runs the converter without a memory limit");
+#endif
+        const QString fake = QCoreApplication::applicationDirPath() + "/fake_metafile_converter";
+        const auto picture = platform::runMetafileConverter(fake, "emf", how);
+        QCOMPARE(picture.has_value(), converted);
+        if (converted)
+            QCOMPARE(picture->size, QSize(10, 10));
+        QVERIFY(!platform::runMetafileConverter(fake + "-missing", "emf", "good"));
+    }
+
     void reloadedFromTheFile() {
         const QString path = write("changing.wmf", tinyWmf(40, 20));
         QCOMPARE(platform::loadPicture(path).size(), QSize(40, 20));
@@ -201,6 +306,12 @@ private Q_SLOTS:
                                        << "The picture file %1 is damaged or is not a WMF picture";
         QTest::newRow("emf without its end record")
             << "short.emf" << tinyEmf(40, 20).left(108)
+            << "The picture file %1 is damaged or is not a EMF picture";
+        QTest::newRow("emf description past its end")
+            << "description.emf" << tinyEmf(40, 20, {}, 4000, 100)
+            << "The picture file %1 is damaged or is not a EMF picture";
+        QTest::newRow("emf description past its header")
+            << "description.emf" << tinyEmf(40, 20, {}, 20, 88)
             << "The picture file %1 is damaged or is not a EMF picture";
         QTest::newRow("bmp holding a png")
             << "png.bmp" << QByteArray("\x89PNG\r\n\x1a\n", 8)
