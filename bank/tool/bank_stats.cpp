@@ -1,6 +1,7 @@
 #include "bank/tool/bank_stats.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace bank {
@@ -14,12 +15,48 @@ QString percent(int part, int whole) {
 
 } // namespace
 
+int keyLengthRank(const Question& q) {
+    int key = -1;
+    for (int i = 0; i < kChoiceCount; ++i) {
+        if (!q.answers[i])
+            continue;
+        if (key >= 0)
+            return 0;
+        key = i;
+    }
+    if (key < 0)
+        return 0;
+    int rank = 1;
+    for (const QString& choice : q.choices)
+        rank += choice.size() > q.choices[key].size() ? 1 : 0;
+    return rank;
+}
+
+bool hasScenario(const Question& q) {
+    static const QRegularExpression instruction(
+        QStringLiteral(R"(Choose (two|three|four|all that apply)\.)"));
+    static const QRegularExpression sentenceEnd(QStringLiteral(R"((?<=[.?!:])\s+)"));
+    static const QRegularExpression letter(QStringLiteral("[A-Za-z]"));
+    static const QRegularExpression someone(QStringLiteral(R"(\b(you|your|users?|exhibit)\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString stem = q.text;
+    stem.remove(instruction);
+    int sentences = 0;
+    for (const QString& part : stem.trimmed().split(sentenceEnd))
+        sentences += part.contains(letter) ? 1 : 0;
+    return sentences >= 2 && stem.contains(someone);
+}
+
 QString bankStats(const QList<Question>& questions) {
     // counts[exam][type][section]; section 0 and exam kExamCount+1 hold the totals.
     int counts[kExamCount + 2][2][kSectionCount + 1] = {};
     int letters[kChoiceCount] = {};
     int multiple = 0;
+    // ranks[0] counts single-response items whose key has no length rank.
+    int ranks[kChoiceCount + 1] = {};
+    int singles = 0;
     QMap<QString, QList<int>> exhibits;
+    QMap<int, QList<int>> bare; // exam -> items without a scenario
     for (const Question& q : questions) {
         const int exam = q.examN >= 1 && q.examN <= kExamCount ? q.examN : 0;
         const int section = q.section >= 1 && q.section <= kSectionCount ? q.section : 0;
@@ -32,8 +69,14 @@ QString bankStats(const QList<Question>& questions) {
         multiple += type;
         for (int i = 0; i < kChoiceCount; ++i)
             letters[i] += q.answers[i] ? 1 : 0;
+        if (!q.multiple) {
+            ++singles;
+            ranks[keyLengthRank(q)]++;
+        }
         if (!q.exhibit.isEmpty())
             exhibits[q.exhibit].append(q.id);
+        if (!hasScenario(q))
+            bare[exam].append(q.id);
     }
 
     QString text;
@@ -68,6 +111,16 @@ QString bankStats(const QList<Question>& questions) {
         out << "  " << choiceLetter(i) << QStringLiteral("%1").arg(letters[i], 6) << "  "
             << percent(letters[i], correct) << '\n';
 
+    out << "\nKey length rank in single-response items (" << singles
+        << "; 1 = the longest choice):\n";
+    for (int r = 1; r <= kChoiceCount; ++r) {
+        if (ranks[r] > 0)
+            out << "  " << r << QStringLiteral("%1").arg(ranks[r], 6) << "  "
+                << percent(ranks[r], singles) << '\n';
+    }
+    if (ranks[0] > 0)
+        out << "  without one key" << QStringLiteral("%1").arg(ranks[0], 6) << '\n';
+
     out << "\nExhibits (" << exhibits.size() << "):\n";
     for (auto it = exhibits.cbegin(); it != exhibits.cend(); ++it) {
         QStringList ids;
@@ -77,6 +130,22 @@ QString bankStats(const QList<Question>& questions) {
     }
     if (exhibits.isEmpty())
         out << "  none\n";
+
+    int bareCount = 0;
+    for (const QList<int>& ids : bare)
+        bareCount += int(ids.size());
+    out << "\nWithout a scenario (a guess from the stem's wording): " << bareCount << " ("
+        << percent(bareCount, total) << ")\n";
+    for (const int e : {1, 2, 3, 4, 5, 6, 7, 0}) {
+        const QList<int> ids = bare.value(e);
+        if (ids.isEmpty())
+            continue;
+        QStringList names;
+        for (const int id : ids)
+            names << QString::number(id);
+        out << "  " << QStringLiteral("%1").arg(examLetter(e), -5)
+            << QStringLiteral("%1").arg(ids.size(), 3) << ": " << names.join(", ") << '\n';
+    }
     return text;
 }
 

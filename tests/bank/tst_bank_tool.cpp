@@ -415,6 +415,61 @@ private Q_SLOTS:
             qPrintable(stats));
         QVERIFY2(stats.contains(QRegularExpression(R"(\n  f\s+1\s+25.0 %)")), qPrintable(stats));
         QVERIFY2(stats.contains("layout.bmp: question 1"), qPrintable(stats));
+        // Items 2 and 3 both hold their key in the second-longest choice and ask bare.
+        QVERIFY2(stats.contains(QRegularExpression(
+                     R"(\(2; 1 = the longest choice\):\n  2\s+2\s+100.0 %\n\n)")),
+                 qPrintable(stats));
+        QVERIFY2(stats.contains(QRegularExpression(R"(Without a scenario[^\n]*: 2 \(66.7 %\)\n)")),
+                 qPrintable(stats));
+        QVERIFY2(stats.contains(QRegularExpression(R"(  G\s+1: 3\n  none\s+1: 2\n)")),
+                 qPrintable(stats));
+    }
+
+    void keyLengthRankAndScenario_data() {
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("rank");
+        QTest::newRow("longest") << QStringList{"ccc", "a", "bb"} << "a" << 1;
+        QTest::newRow("shortest of four") << QStringList{"dddd", "a", "bb", "ccc"} << "b" << 4;
+        QTest::newRow("tie shares the higher rank") << QStringList{"aaa", "bbb", "c"} << "b" << 1;
+        QTest::newRow("after a tie") << QStringList{"aaa", "bbb", "cc"} << "c" << 3;
+        QTest::newRow("two keys have no rank") << QStringList{"aaa", "bb"} << "ab" << 0;
+        QTest::newRow("no key has no rank") << QStringList{"aaa", "bb"} << "" << 0;
+    }
+
+    void keyLengthRankAndScenario() {
+        QFETCH(QStringList, choices);
+        QFETCH(QString, answer);
+        QFETCH(int, rank);
+        bank::Question q;
+        for (int i = 0; i < choices.size(); ++i) {
+            q.choices[i] = choices[i];
+            q.answers[i] = answer.contains(bank::choiceLetter(i));
+        }
+        QCOMPARE(bank::keyLengthRank(q), rank);
+    }
+
+    void scenarioHeuristic_data() {
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<bool>("scenario");
+        QTest::newRow("bare recall") << "Which file holds the boot menu?" << false;
+        QTest::newRow("bare recall with its instruction")
+            << "Which two file systems can NT use? Choose two." << false;
+        QTest::newRow("one sentence naming you")
+            << "Which tool do you use to share a folder?" << false;
+        QTest::newRow("situation without anyone")
+            << "A server runs NetWare 3.11. Which frame type does it use?" << false;
+        QTest::newRow("user and symptom")
+            << "A user reports that her printer stalls.\n\nWhat should you do?" << true;
+        QTest::newRow("exhibit") << "Refer to the exhibit. Which path is wrong?" << true;
+    }
+
+    void scenarioHeuristic() {
+        QFETCH(QString, stem);
+        QFETCH(bool, scenario);
+        bank::Question q;
+        q.text = stem;
+        QCOMPARE(bank::hasScenario(q), scenario);
     }
 };
 
