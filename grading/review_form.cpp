@@ -5,6 +5,7 @@
 #include "store/table.h"
 #include "widgets/placement.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QIconEngine>
 #include <QLabel>
@@ -19,6 +20,8 @@ namespace {
 constexpr int ClientWidth = 442;
 constexpr int ClientHeight = 372;
 constexpr int ImageSize = 16;
+// The filter's row above the list; the window is that much taller.
+constexpr int FilterRowHeight = 28;
 
 // Paints one of the review images into whatever it is asked for, so it stays sharp at any
 // size and device pixel ratio.
@@ -104,7 +107,7 @@ TReviewForm::TReviewForm(QWidget* parent) : QDialog(parent) {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPixelSize(13);
     setFont(f);
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(ClientWidth, ClientHeight + FilterRowHeight);
     widgets::centreOnScreen(this);
 
     auto* layout = new QVBoxLayout(this);
@@ -135,6 +138,23 @@ TReviewForm::TReviewForm(QWidget* parent) : QDialog(parent) {
     Panel3 = makePanel(this, QStringLiteral("Panel3"));
     auto* middle = new QVBoxLayout(Panel3);
     middle->setContentsMargins(4, 4, 4, 4);
+    middle->setSpacing(4);
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setContentsMargins(0, 0, 0, 0);
+    filterRow->setSpacing(6);
+    FilterLabel = new QLabel(QStringLiteral("&Show:"), Panel3);
+    FilterLabel->setObjectName(QStringLiteral("FilterLabel"));
+    FilterBox = new QComboBox(Panel3);
+    FilterBox->setObjectName(QStringLiteral("FilterBox"));
+    FilterBox->setAccessibleName(QStringLiteral("Show"));
+    FilterBox->setAccessibleDescription(QStringLiteral("Which items the list shows"));
+    FilterBox->setFixedHeight(FilterRowHeight - 4);
+    FilterBox->setMinimumWidth(150);
+    FilterLabel->setBuddy(FilterBox);
+    filterRow->addWidget(FilterLabel);
+    filterRow->addWidget(FilterBox);
+    filterRow->addStretch(1);
+    middle->addLayout(filterRow);
     ListView1 = new QListWidget(Panel3);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setAccessibleName(QStringLiteral("Items"));
@@ -164,9 +184,12 @@ TReviewForm::TReviewForm(QWidget* parent) : QDialog(parent) {
     BitBtn1->setAutoDefault(false);
     layout->addWidget(Panel2);
 
+    setTabOrder(FilterBox, ListView1);
     setTabOrder(ListView1, BitBtn2);
     setTabOrder(BitBtn2, BitBtn1);
 
+    connect(FilterBox, &QComboBox::currentIndexChanged, this,
+            [this] { app::guard([this] { FilterBoxChange(); }); });
     connect(ListView1, &QListWidget::itemSelectionChanged, this,
             [this] { app::guard([this] { ListView1SelectItem(); }); });
     connect(ListView1, &QListWidget::itemDoubleClicked, this,
@@ -222,20 +245,57 @@ void TReviewForm::drawImage(QPainter& painter, const QRectF& rect, int index) {
 }
 
 void TReviewForm::fillList(const palvexa::AnswerSheet& sheet, Variant variant) {
-    ListView1->clear();
-    for (std::size_t i = 0; i < sheet.size(); ++i) {
-        const palvexa::AnswerEntry& entry = sheet[i];
-        const int image =
-            variant == Variant::States ? palvexa::stateImage(entry) : palvexa::resultImage(entry);
-        addItem(palvexa::reviewCaption(int(i) + 1, entry), image);
+    sheet_ = sheet;
+    variant_ = variant;
+    {
+        const QSignalBlocker quiet(FilterBox);
+        FilterBox->clear();
+        for (palvexa::ReviewFilter f : palvexa::reviewFilters(variant == Variant::Results))
+            FilterBox->addItem(palvexa::filterCaption(f), int(f));
+        FilterBox->setCurrentIndex(0);
     }
+    showEntries();
     Panel4->setVisible(variant == Variant::Results);
     Panel5->setVisible(variant == Variant::States);
 }
 
-void TReviewForm::addItem(const QString& caption, int image) {
+void TReviewForm::showEntries() {
+    const palvexa::ReviewFilter shown = filter();
+    ListView1->clear();
+    for (std::size_t i = 0; i < sheet_.size(); ++i) {
+        const palvexa::AnswerEntry& entry = sheet_[i];
+        if (!palvexa::passes(shown, entry))
+            continue;
+        const int image =
+            variant_ == Variant::States ? palvexa::stateImage(entry) : palvexa::resultImage(entry);
+        addItem(palvexa::reviewCaption(int(i) + 1, entry), image, int(i) + 1);
+    }
+    if (ListView1->count() == 0 && !sheet_.empty()) {
+        // One line that says so; it cannot be selected, so Go has nothing to go to.
+        auto* none = new QListWidgetItem(palvexa::noMatchText(shown), ListView1);
+        none->setFlags(Qt::ItemIsEnabled);
+    }
+}
+
+void TReviewForm::addItem(const QString& caption, int image, int itemNumber) {
     auto* item = new QListWidgetItem(ImageList1(image), caption, ListView1);
     item->setData(ImageRole, image);
+    item->setData(ItemRole, itemNumber);
+}
+
+palvexa::ReviewFilter TReviewForm::filter() const {
+    const QVariant f = FilterBox->currentData();
+    return f.isValid() ? palvexa::ReviewFilter(f.toInt()) : palvexa::ReviewFilter::All;
+}
+
+void TReviewForm::setFilter(palvexa::ReviewFilter filter) {
+    const int index = FilterBox->findData(int(filter));
+    if (index >= 0)
+        FilterBox->setCurrentIndex(index);
+}
+
+void TReviewForm::FilterBoxChange() {
+    showEntries();
 }
 
 void TReviewForm::ListView1SelectItem() {
@@ -254,8 +314,11 @@ void TReviewForm::goToSelected() {
     const QList<QListWidgetItem*> selected = ListView1->selectedItems();
     if (selected.isEmpty())
         return;
+    const QVariant item = selected.first()->data(ItemRole);
+    if (!item.isValid())
+        return;
     if (ExamSet)
-        ExamSet->setRecNo(ListView1->row(selected.first()) + 1);
+        ExamSet->setRecNo(item.toInt());
     accept();
 }
 

@@ -29,4 +29,42 @@ int resultImage(const AnswerEntry& entry) {
     return entry.correct ? CorrectImage : IncorrectImage;
 }
 
+std::vector<ReviewFilter> reviewFilters(bool graded) {
+    return {ReviewFilter::All, graded ? ReviewFilter::Incorrect : ReviewFilter::Incomplete,
+            ReviewFilter::Marked};
+}
+
+QString filterCaption(ReviewFilter filter) {
+    switch (filter) {
+    case ReviewFilter::Incorrect:
+        return QStringLiteral("Incorrect items");
+    case ReviewFilter::Incomplete:
+        return QStringLiteral("Incomplete items");
+    case ReviewFilter::Marked:
+        return QStringLiteral("Marked items");
+    case ReviewFilter::All:
+        break;
+    }
+    return QStringLiteral("All items");
+}
+
+QString noMatchText(ReviewFilter filter) {
+    return QStringLiteral("No %1.").arg(filterCaption(filter).toLower());
+}
+
+bool passes(ReviewFilter filter, const AnswerEntry& entry) {
+    switch (filter) {
+    case ReviewFilter::Incorrect:
+        return !entry.correct;
+    case ReviewFilter::Incomplete:
+        return std::none_of(entry.choice.begin(), entry.choice.end(),
+                            [](bool chosen) { return chosen; });
+    case ReviewFilter::Marked:
+        return entry.mark;
+    case ReviewFilter::All:
+        break;
+    }
+    return true;
+}
+
 } // namespace palvexa

@@ -5,6 +5,7 @@
 #include "exam/answer_sheet.h"
 
 #include <QString>
+#include <vector>
 
 namespace palvexa {
 
@@ -26,5 +27,20 @@ QString reviewCaption(int itemNumber, const AnswerEntry& entry);
 int stateImage(const AnswerEntry& entry);
 // After grading: correct or incorrect; the mark is not looked at.
 int resultImage(const AnswerEntry& entry);
+
+// Which items the items review lists.
+enum class ReviewFilter {
+    All,
+    Incorrect,  // after grading: not answered correctly
+    Incomplete, // while testing: no choice chosen, marked or not
+    Marked      // the mark flag, as set while testing
+};
+
+// The filters offered, "All items" first: after grading All, Incorrect, Marked; while testing
+// All, Incomplete, Marked.
+std::vector<ReviewFilter> reviewFilters(bool graded);
+QString filterCaption(ReviewFilter filter); // "Incorrect items"
+QString noMatchText(ReviewFilter filter);   // the list's one line when nothing matches
+bool passes(ReviewFilter filter, const AnswerEntry& entry);
 
 } // namespace palvexa

@@ -5,6 +5,7 @@
 #include "store/table.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -14,9 +15,11 @@
 
 using palvexa::AnswerEntry;
 using palvexa::AnswerSheet;
+using palvexa::ReviewFilter;
 using Variant = TReviewForm::Variant;
 
 Q_DECLARE_METATYPE(TReviewForm::Variant)
+Q_DECLARE_METATYPE(palvexa::ReviewFilter)
 
 namespace {
 
@@ -27,6 +30,25 @@ AnswerEntry entryOf(const QString& chosen, bool mark, bool correct) {
     e.mark = mark;
     e.correct = correct;
     return e;
+}
+
+// One entry per string: the chosen letters, "!" for a mark, "+" for a correct answer.
+AnswerSheet sheetOf(const QStringList& entries) {
+    AnswerSheet sheet;
+    for (QString e : entries) {
+        const bool mark = e.contains(u'!');
+        const bool correct = e.contains(u'+');
+        e.remove(u'!').remove(u'+');
+        sheet.push_back(entryOf(e, mark, correct));
+    }
+    return sheet;
+}
+
+QStringList captions(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
 }
 
 QImage render(int index, qreal dpr) {
@@ -71,6 +93,9 @@ private Q_SLOTS:
     void goWithoutSelectionStaysOpen();
     void returnKeepsItem();
     void rebuiltEachTime();
+    void filters_data();
+    void filters();
+    void filterStartsAtAllAndGoesToShownItem();
 
 private:
     // A sheet of 15 unanswered items, shown in the window.
@@ -111,7 +136,8 @@ void ReviewFormTest::openWith(const AnswerSheet& sheet, Variant variant) {
 
 void ReviewFormTest::window() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Items Review"));
-    QCOMPARE(form_->size(), QSize(442, 372));
+    // The Part's window, taller by the filter's row.
+    QCOMPARE(form_->size(), QSize(442, 372 + 28));
     QCOMPARE(form_->minimumSize(), form_->maximumSize());
     const Qt::WindowFlags flags = form_->windowFlags();
     QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
@@ -309,6 +335,115 @@ void ReviewFormTest::rebuiltEachTime() {
     QCOMPARE(form_->ListView1->count(), 10);
     QCOMPARE(form_->ListView1->item(0)->text(), QStringLiteral("1  E"));
     QCOMPARE(form_->ListView1->item(0)->data(TReviewForm::ImageRole).toInt(), 1);
+}
+
+void ReviewFormTest::filters_data() {
+    QTest::addColumn<Variant>("variant");
+    QTest::addColumn<QStringList>("sheet");
+    QTest::addColumn<ReviewFilter>("filter");
+    QTest::addColumn<QStringList>("shown");
+
+    const Variant t = Variant::States;
+    const Variant r = Variant::Results;
+    const QStringList right{"a+", "bd+", "c+"};
+    const QStringList wrong{"b", "ac", "f"};
+    const QStringList none{"", "", ""};
+    // Items 1 and 2 marked while testing, 1 right and 2 wrong; 4 left unanswered.
+    const QStringList marked{"!a+", "!b", "c+", ""};
+    using F = ReviewFilter;
+    QTest::addRow("all right, all") << r << right << F::All << QStringList{"1  A", "2  BD", "3  C"};
+    QTest::addRow("all right, incorrect")
+        << r << right << F::Incorrect << QStringList{"No incorrect items."};
+    QTest::addRow("all right, marked")
+        << r << right << F::Marked << QStringList{"No marked items."};
+    QTest::addRow("all wrong, incorrect")
+        << r << wrong << F::Incorrect << QStringList{"1  B", "2  AC", "3  F"};
+    QTest::addRow("none answered, incorrect")
+        << r << none << F::Incorrect << QStringList{"1  ", "2  ", "3  "};
+    QTest::addRow("none answered, incomplete")
+        << t << none << F::Incomplete << QStringList{"1  ", "2  ", "3  "};
+    QTest::addRow("all right, incomplete")
+        << t << right << F::Incomplete << QStringList{"No incomplete items."};
+    QTest::addRow("marked, graded, marked")
+        << r << marked << F::Marked << QStringList{"1  A", "2  B"};
+    QTest::addRow("marked, graded, incorrect")
+        << r << marked << F::Incorrect << QStringList{"2  B", "4  "};
+    QTest::addRow("marked, testing, marked")
+        << t << marked << F::Marked << QStringList{"1  A", "2  B"};
+    QTest::addRow("marked, testing, incomplete")
+        << t << marked << F::Incomplete << QStringList{"4  "};
+}
+
+void ReviewFormTest::filters() {
+    QFETCH(Variant, variant);
+    QFETCH(QStringList, sheet);
+    QFETCH(ReviewFilter, filter);
+    QFETCH(QStringList, shown);
+
+    form_->fillList(sheetOf(sheet), variant);
+    // The filters the mode offers, "All items" first and chosen.
+    QStringList offered;
+    for (int i = 0; i < form_->FilterBox->count(); ++i)
+        offered << form_->FilterBox->itemText(i);
+    QCOMPARE(offered, variant == Variant::Results
+                          ? QStringList({"All items", "Incorrect items", "Marked items"})
+                          : QStringList({"All items", "Incomplete items", "Marked items"}));
+    QCOMPARE(form_->filter(), ReviewFilter::All);
+
+    form_->FilterBox->setCurrentIndex(form_->FilterBox->findText(palvexa::filterCaption(filter)));
+    QCOMPARE(form_->filter(), filter);
+    QCOMPARE(captions(form_->ListView1), shown);
+    const bool none = shown.first().startsWith(QStringLiteral("No "));
+    for (int i = 0; i < form_->ListView1->count(); ++i) {
+        const QListWidgetItem* entry = form_->ListView1->item(i);
+        // Entries keep their item numbers and icons; the one line of "none" is not an entry.
+        QCOMPARE(bool(entry->flags() & Qt::ItemIsSelectable), !none);
+        if (none)
+            continue;
+        const int item = entry->data(TReviewForm::ItemRole).toInt();
+        QVERIFY(entry->text().startsWith(QString::number(item) + QStringLiteral("  ")));
+        const palvexa::AnswerEntry e = sheetOf(sheet)[std::size_t(item - 1)];
+        QCOMPARE(entry->data(TReviewForm::ImageRole).toInt(),
+                 variant == Variant::Results ? palvexa::resultImage(e) : palvexa::stateImage(e));
+    }
+}
+
+void ReviewFormTest::filterStartsAtAllAndGoesToShownItem() {
+    const AnswerSheet sheet = sheetOf({"a+", "b", "c+", "", "d+"});
+    openWith(sheet, Variant::Results);
+    QCOMPARE(form_->FilterBox->currentText(), QStringLiteral("All items"));
+
+    // From the keyboard: Alt+S reaches the filter; the arrow picks "Incorrect items".
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_.get(), Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), form_->FilterBox);
+    QTest::keyClick(form_->FilterBox, Qt::Key_Down);
+    QCOMPARE(captions(form_->ListView1), QStringList({"2  B", "4  "}));
+
+    // The second shown entry is item 4, and Go goes there.
+    form_->ListView1->setFocus();
+    form_->ListView1->setCurrentRow(1);
+    QVERIFY(form_->BitBtn2->isEnabled());
+    form_->BitBtn2->click();
+    QCOMPARE(examSet_->recNo(), 4);
+    QVERIFY(!form_->isVisible());
+
+    // Opening again starts at "All items".
+    form_->fillList(sheet, Variant::Results);
+    QCOMPARE(form_->filter(), ReviewFilter::All);
+    QCOMPARE(form_->ListView1->count(), 5);
+
+    // The line of "none" does not go anywhere, by Go or by double click.
+    examSet_->setRecNo(2);
+    openWith(sheetOf({"a+"}), Variant::Results);
+    form_->setFilter(ReviewFilter::Incorrect);
+    form_->ListView1->setCurrentRow(0);
+    form_->BitBtn2->setEnabled(true);
+    form_->BitBtn2->click();
+    form_->ListView1DblClick();
+    QVERIFY(form_->isVisible());
+    QCOMPARE(examSet_->recNo(), 2);
 }
 
 QTEST_MAIN(ReviewFormTest)
