@@ -88,26 +88,6 @@ void copyFields(const FieldCopy (&fields)[n], const store::Table& from, store::T
     }
 }
 
-// Closes the progress window however the build ends, so a failed build leaves none behind.
-class ProgressScope {
-public:
-    ProgressScope(BuildProgress* progress, int max) : progress_(progress) {
-        if (progress_)
-            progress_->show(max);
-    }
-    ~ProgressScope() {
-        if (progress_)
-            progress_->close();
-    }
-    void position(int k) {
-        if (progress_)
-            progress_->position(k);
-    }
-
-private:
-    BuildProgress* progress_;
-};
-
 // Holds one read of the source table across the build, so each record read costs no lock round
 // trip of its own; ends however the build ends.
 class ReadScope {
@@ -154,8 +134,7 @@ void build(Source kind, store::Table& source, store::Table& examSet, std::option
     if (!examSet.isOpen())
         examSet.open();
 
-    examSet.beginTransaction();
-    try {
+    writeExamSet(examSet, [&] {
         for (int k = 0; k < count; ++k) {
             // A miss would copy whatever record is current: a wrong item, so refuse it.
             if (!source.findKey(chosen[std::size_t(k)]))
@@ -169,6 +148,19 @@ void build(Source kind, store::Table& source, store::Table& examSet, std::option
                 copyFields(userCopy, source, examSet);
             examSet.post();
         }
+    });
+
+    examSet.first();
+    state.firstItemNumber = examSet.recNo();
+    state.itemCount = examSet.recordCount();
+}
+
+} // namespace
+
+void writeExamSet(store::Table& examSet, const std::function<void()>& write) {
+    examSet.beginTransaction();
+    try {
+        write();
         examSet.commit();
     } catch (...) {
         // Keep the original error; undo what can be undone.
@@ -183,13 +175,7 @@ void build(Source kind, store::Table& source, store::Table& examSet, std::option
         }
         throw;
     }
-
-    examSet.first();
-    state.firstItemNumber = examSet.recNo();
-    state.itemCount = examSet.recordCount();
 }
-
-} // namespace
 
 std::vector<std::int32_t> drawChosen(const std::vector<std::int32_t>& candidates, int count,
                                      Rng& rng) {

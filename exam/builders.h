@@ -7,6 +7,7 @@
 #include "exam/rng.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace store {
@@ -26,6 +27,33 @@ public:
     virtual void position(int k) = 0; // records already copied
     virtual void close() = 0;
 };
+
+// Shows the progress window for a build and closes it however the build ends, so a failed
+// build leaves none behind.
+class ProgressScope {
+public:
+    ProgressScope(BuildProgress* progress, int max) : progress_(progress) {
+        if (progress_)
+            progress_->show(max);
+    }
+    ~ProgressScope() {
+        if (progress_)
+            progress_->close();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+    void position(int k) {
+        if (progress_)
+            progress_->position(k);
+    }
+
+private:
+    BuildProgress* progress_;
+};
+
+// Runs `write` on the open exam set as one transaction: commits when it returns; when it
+// throws, drops a record being entered, rolls back and throws the original error on.
+void writeExamSet(store::Table& examSet, const std::function<void()>& write);
 
 // Picks `count` distinct candidates in presentation order: draw an index below the number of
 // candidates, redraw while that candidate was already picked. Candidates must be distinct and

@@ -3,6 +3,7 @@
 #include "data/exam_tables.h"
 #include "exam/answer_sheet.h"
 #include "exam/builders.h"
+#include "exam/retake.h"
 #include "platform/error.h"
 #include "store/table.h"
 
@@ -68,6 +69,17 @@ struct Recorder : BuildProgress {
     void show(int max) override { calls << QStringLiteral("show %1").arg(max); }
     void position(int k) override { calls << QStringLiteral("position %1").arg(k); }
     void close() override { calls << QStringLiteral("close"); }
+};
+
+// Fails when the build reaches record k.
+struct FailAt : Recorder {
+    int k;
+    explicit FailAt(int at) : k(at) {}
+    void position(int at) override {
+        Recorder::position(at);
+        if (at == k)
+            throw Error(QStringLiteral("disk full"));
+    }
 };
 
 QStringList progressOf(int count) {
@@ -263,6 +275,71 @@ private Q_SLOTS:
             examSet->open();
         QCOMPARE(examSet->recordCount(), 0);
         QCOMPARE(state.itemCount, 77);
+    }
+
+    // A graded exam set of questions 1..6 from the bank, item k holding question k.
+    void makeGradedExam() {
+        examSet->setExclusive(true);
+        examSet->emptyTable();
+        examSet->open();
+        for (int id = 1; id <= 6; ++id) {
+            examSet->append();
+            examSet->setInteger("Q_EXAM_N", examNumberOf(id));
+            writeQuestion(*examSet, id, true);
+            examSet->setInteger("Q_OR_NUMBER", id);
+            examSet->post();
+        }
+    }
+
+    void retakeRebuildsFromMissed() {
+        makeGradedExam();
+        examSet->setRecNo(4); // the item on screen while reviewing
+        ExamState state;
+        Recorder progress;
+        BuildRetakeSet(*examSet, {2, 5, 6}, state, &progress);
+        QCOMPARE(state.itemCount, 3);
+        QCOMPARE(state.firstItemNumber, 1);
+        QCOMPARE(examSet->recNo(), 1);
+        QCOMPARE(progress.calls, progressOf(3));
+        // A fresh draw over the missed items; every field carried, the note included.
+        const QList<int> missed = {2, 5, 6};
+        QList<int> expected;
+        for (int c : orderOf({1, 2, 3}, 3))
+            expected << missed[c - 1];
+        const QList<int> got = itemIds(*examSet);
+        QCOMPARE(got, expected);
+        int k = 0;
+        for (examSet->first(); !examSet->eof(); examSet->next(), ++k)
+            verifyItem(*examSet, got[k], examNumberOf(got[k]), false);
+    }
+
+    void retakeFailureKeepsGradedExam_data() {
+        QTest::addColumn<int>("failAt");
+        QTest::addRow("first record") << 0;
+        QTest::addRow("last record") << 2;
+    }
+    void retakeFailureKeepsGradedExam() {
+        QFETCH(int, failAt);
+        makeGradedExam();
+        ExamState state;
+        state.itemCount = 6;
+        state.firstItemNumber = 1;
+        FailAt progress(failAt);
+        QVERIFY_THROWS_EXCEPTION(Error, BuildRetakeSet(*examSet, {1, 3, 4}, state, &progress));
+        QCOMPARE(progress.calls.last(), QString("close"));
+        QVERIFY(!examSet->inTransaction());
+        QCOMPARE(state.itemCount, 6);
+        // The graded exam as it was, also on disk for another reader.
+        QCOMPARE(itemIds(*examSet), (QList<int>{1, 2, 3, 4, 5, 6}));
+        examSet->close();
+        examSet->open();
+        QCOMPARE(itemIds(*examSet), (QList<int>{1, 2, 3, 4, 5, 6}));
+        int id = 1;
+        for (examSet->first(); !examSet->eof(); examSet->next(), ++id)
+            verifyItem(*examSet, id, examNumberOf(id), false);
+        // Nothing missed: nothing to build, nothing touched.
+        QVERIFY_THROWS_EXCEPTION(Error, BuildRetakeSet(*examSet, {}, state, &progress));
+        QCOMPARE(examSet->recordCount(), 6);
     }
 
     void answerSheetInit() {

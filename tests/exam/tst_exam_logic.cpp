@@ -4,6 +4,7 @@
 #include "exam/answer_sheet.h"
 #include "exam/builders.h"
 #include "exam/exam_state.h"
+#include "exam/retake.h"
 #include "exam/rng.h"
 #include "platform/error.h"
 
@@ -190,6 +191,53 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(int, left);
         QCOMPARE(centeredButtonsLeft(width, buttonWidth, count), left);
+    }
+
+    // Entries as "<chosen letters>[+]", "+" for a correct flag.
+    void missedItems_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QList<int>>("missed");
+        QTest::addRow("all right") << QStringList{"a+", "bc+"} << QList<int>{};
+        QTest::addRow("wrong and unanswered")
+            << QStringList{"a+", "b", "", "cd+", "f"} << QList<int>{2, 3, 5};
+        // An item whose key has no correct choice reads correct when left alone: still not done.
+        QTest::addRow("unanswered but flagged correct") << QStringList{"+"} << QList<int>{1};
+        QTest::addRow("no items") << QStringList{} << QList<int>{};
+    }
+    void missedItems() {
+        QFETCH(QStringList, entries);
+        QFETCH(QList<int>, missed);
+        AnswerSheet sheet;
+        for (const QString& e : entries) {
+            AnswerEntry entry;
+            for (QChar c : e)
+                if (c != u'+')
+                    entry.choice[c.unicode() - u'a'] = true;
+            entry.correct = e.contains(u'+');
+            sheet.push_back(entry);
+        }
+        const std::vector<int> got = palvexa::missedItems(sheet);
+        QCOMPARE(QList<int>(got.begin(), got.end()), missed);
+    }
+
+    void retakeMinutes_data() {
+        QTest::addColumn<int>("defaultMinutes");
+        QTest::addColumn<int>("missed");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("minutes");
+        QTest::addRow("14 of 50 of 90") << 90 << 14 << 50 << 26; // 25.2 rounded up
+        QTest::addRow("exact") << 90 << 25 << 50 << 45;
+        QTest::addRow("a half rounds up") << 7 << 1 << 2 << 4;
+        QTest::addRow("all missed") << 90 << 50 << 50 << 90;
+        QTest::addRow("at least one minute") << 1 << 1 << 1000 << 1;
+        QTest::addRow("no overflow") << 600 << 100000 << 100000 << 600;
+    }
+    void retakeMinutes() {
+        QFETCH(int, defaultMinutes);
+        QFETCH(int, missed);
+        QFETCH(int, total);
+        QFETCH(int, minutes);
+        QCOMPARE(palvexa::retakeMinutes(defaultMinutes, missed, total), minutes);
     }
 };
 
