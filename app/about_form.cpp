@@ -1,6 +1,7 @@
 #include "app/about_form.h"
 
 #include "app/banner.h"
+#include "palvexa_version.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,7 +42,8 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     layout->addSpacing(10);
 
     Label1 = noticeLine(this, QStringLiteral("Label1"),
-                        QStringLiteral("Palvexa 1.0 \u2014 practice exams for 70-073"));
+                        QStringLiteral("Palvexa %1 \u2014 practice exams for 70-073")
+                            .arg(QStringLiteral(PALVEXA_VERSION)));
     QFont bold = f;
     bold.setBold(true);
     Label1->setFont(bold);

@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "app/banner.h"
+#include "app/data_folder.h"
 #include "app/dialogs.h"
 #include "authoring/sampler_form.h"
 #include "ui/exam/test_form.h"
@@ -9,8 +10,6 @@
 #include "widgets/shape_button.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFrame>
 
 namespace {
@@ -92,8 +91,10 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
 }
 
 void TMainForm::FormCreate() {
-    // The table files live beside the executable; a failure leaves the current directory as is.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // The table files live beside the executable, or in the user's data folder when the program
+    // is installed or its folder is read-only; a failure to change folder is ignored, one to
+    // set up the user's data folder is shown and start-up goes on.
+    app::guard([] { app::enterDataFolder(); });
     setWindowTitle(QStringLiteral("Palvexa"));
 }
 

@@ -1,10 +1,13 @@
 #include "platform/filesystem.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace platform {
@@ -49,6 +52,16 @@ bool fileExists(const QString& path) {
     if (path.isEmpty())
         return false;
     return QFileInfo(path).isFile();
+}
+
+bool folderWritable(const QString& path) {
+    if (path.isEmpty())
+        return false;
+#ifdef Q_OS_WIN
+    return QFileInfo(path).isDir() && QFileInfo(path).isWritable();
+#else
+    return ::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0;
+#endif
 }
 
 } // namespace platform

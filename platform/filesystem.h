@@ -20,4 +20,8 @@ QString defaultCalculatorName(const QString& programDir);
 // True when path names an existing file (a folder is not a file).
 bool fileExists(const QString& path);
 
+// True when this process may create files in the folder (asks the system, so it also answers
+// for read-only mounts and for whoever runs the program).
+bool folderWritable(const QString& path);
+
 } // namespace platform

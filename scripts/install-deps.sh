@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Palvexa needs to build, run and test, if any are missing.
+# Packages named as arguments are installed with them (scripts/package.sh asks for its tools).
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,9 @@ packages=(
     libsqlcipher-dev libyaml-cpp-dev libemf2svg-dev libwmf-dev
     fonts-liberation fonts-dejavu-core
     poppler-utils
+    appstream desktop-file-utils
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 #include "bank/tool/bank_stats.h"
 #include "bank/tool/bank_tables.h"
 #include "bank/tool/exhibits.h"
+#include "palvexa_version.h"
 #include "platform/error.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ namespace {
 
 const char kUsage[] =
     "usage: palvexa-bank <command> ...\n"
+    "       palvexa-bank --help | --version\n"
     "  validate <dir-or-files...> [--exhibits <srcdir>]\n"
     "  compile <dir-or-files...> -o <velmora.DAT> [--exhibits <srcdir>] [--exhibits-out <dir>]\n"
     "  export [--raw] <table file> [-o <out.yaml>]\n"
@@ -169,6 +171,14 @@ int runBankTool(const QStringList& args, QTextStream& out, QTextStream& err) {
         return 2;
     }
     const QString command = args.first();
+    if (command == "--help" || command == "-h") {
+        out << kUsage << "See palvexa-bank(1).\n";
+        return 0;
+    }
+    if (command == "--version") {
+        out << "palvexa-bank " PALVEXA_VERSION "\n";
+        return 0;
+    }
     const QStringList rest = args.mid(1);
     struct Command {
         const char* name;

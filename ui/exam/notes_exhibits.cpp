@@ -1,5 +1,6 @@
 // The exam window's note and exhibit buttons.
 
+#include "app/data_folder.h"
 #include "app/dialogs.h"
 #include "ui/exam/note_form.h"
 #include "ui/exam/pict1_form.h"
@@ -16,6 +17,6 @@ void TTestForm::NoteButtonClick() {
 void TTestForm::ExhBtnAClick() {
     app::guard([this] {
         if (Pict1Form)
-            Pict1Form->showExhibit(dtCurrentSet.asText(data::PICT1));
+            Pict1Form->showExhibit(app::exhibitFile(dtCurrentSet.asText(data::PICT1)));
     });
 }
