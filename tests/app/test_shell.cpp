@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "app/startup.h"
 #include "authoring/sampler_form.h"
+#include "palvexa_version.h"
 #include "settings/run_button.h"
 #include "settings/settings_store.h"
 #include "support/scripted_dialogs.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -169,6 +171,9 @@ void TestShell::aboutFromHelpMenu() {
         auto* ok = d->findChild<QPushButton*>(QStringLiteral("bkOK"));
         QVERIFY(ok);
         QVERIFY(d->isVisible());
+        // Our own notice lines carry the version the build was made with.
+        QCOMPARE(AboutForm->Label1->text(),
+                 QStringLiteral("Palvexa " PALVEXA_VERSION " \u2014 practice exams for 70-073"));
         QTest::mouseClick(ok, Qt::LeftButton);
         result = d->result();
     });
