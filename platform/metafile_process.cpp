@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -29,9 +30,14 @@ QString metafileConverterPath() {
     const QString name = QStringLiteral("palvexa-metafile");
 #endif
     if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + u'/' + name;
+        const QString programDir = QCoreApplication::applicationDirPath();
+        const QString beside = programDir + u'/' + name;
         if (QFileInfo(beside).isExecutable())
             return beside;
+        const QString installed = QDir::cleanPath(
+            programDir + u'/' + QStringLiteral(PALVEXA_INSTALLED_LIBEXEC) + u'/' + name);
+        if (QFileInfo(installed).isExecutable())
+            return installed;
     }
     return QStringLiteral(PALVEXA_BUILD_BIN_DIR) + u'/' + name;
 }

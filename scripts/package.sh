@@ -21,7 +21,7 @@ cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 # Only what the package holds; the tests are ./test.sh's business.
 cmake --build "$build" --parallel "$(nproc)" \
-    --target palvexa palvexa-bank palvexa_bank_data palvexa_man_pages
+    --target palvexa palvexa-bank palvexa-metafile palvexa_bank_data palvexa_man_pages
 
 version_of() { sed -n "s/^#define $1 \"\(.*\)\"$/\1/p" "$build/generated/palvexa_version.h"; }
 version="$(version_of PALVEXA_VERSION)"
@@ -43,14 +43,15 @@ cp "$root/packaging/debian/copyright" "$doc/copyright"
 } | gzip -9n > "$doc/changelog.gz"
 find "$stage" -type d -exec chmod 0755 {} +
 find "$stage" -type f -exec chmod 0644 {} +
-chmod 0755 "$stage/usr/bin/"*
+chmod 0755 "$stage/usr/bin/"* "$stage/usr/libexec/palvexa/"*
 
-# Depends: the shared libraries the two programs link, as dpkg-shlibdeps finds them. The Qt
+# Depends: the shared libraries the programs link, as dpkg-shlibdeps finds them. The Qt
 # plugins loaded at run time (xcb, ico, svg) come in the packages of those libraries.
 work="$build/shlibdeps"
 rm -rf "$work" && mkdir -p "$work/debian"
 printf 'Source: palvexa\n\nPackage: palvexa\nArchitecture: any\n' > "$work/debian/control"
-shlibs="$(cd "$work" && dpkg-shlibdeps -O "$stage/usr/bin/palvexa" "$stage/usr/bin/palvexa-bank" |
+shlibs="$(cd "$work" && dpkg-shlibdeps -O "$stage/usr/bin/palvexa" "$stage/usr/bin/palvexa-bank" \
+    "$stage/usr/libexec/palvexa/palvexa-metafile" |
     sed -n 's/^shlibs:Depends=//p')"
 depends="$shlibs"
 

@@ -123,6 +123,9 @@ void TstInstalledLayout::layout() {
         const QString man = QStringLiteral(INSTALL_MANDIR "/man1/%1.1.gz").arg(program);
         QVERIFY2(QFileInfo(installed(man)).size() > 0, qPrintable(man));
     }
+    const QFileInfo converter(
+        installed(QStringLiteral(PALVEXA_INSTALL_LIBEXECDIR "/palvexa-metafile")));
+    QVERIFY2(converter.isFile() && converter.isExecutable(), qPrintable(converter.filePath()));
     for (const QString& file :
          {data + QStringLiteral("/velmora.DAT"),
           share + QStringLiteral("/applications/%1.desktop").arg(kAppId),
