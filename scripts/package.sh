@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package dist/palvexa_<version>_<arch>.deb with dpkg-deb, then checks it
 # with lintian. The build goes to build-deb/ (Debian's hardening flags, no tests), the package
-# tree to build-deb/stage/; build/ is left alone.
+# tree to build-deb/debian/palvexa/; build/ is left alone.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh" dpkg-dev lintian file
 
 build="$root/build-deb"
-stage="$build/stage"
+stage="$build/debian/palvexa"
 dist="$root/dist"
 
 export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
@@ -47,10 +47,8 @@ chmod 0755 "$stage/usr/bin/"* "$stage/usr/libexec/palvexa/"*
 
 # Depends: the shared libraries the programs link, as dpkg-shlibdeps finds them. The Qt
 # plugins loaded at run time (xcb, ico, svg) come in the packages of those libraries.
-work="$build/shlibdeps"
-rm -rf "$work" && mkdir -p "$work/debian"
-printf 'Source: palvexa\n\nPackage: palvexa\nArchitecture: any\n' > "$work/debian/control"
-shlibs="$(cd "$work" && dpkg-shlibdeps -O "$stage/usr/bin/palvexa" "$stage/usr/bin/palvexa-bank" \
+printf 'Source: palvexa\n\nPackage: palvexa\nArchitecture: any\n' > "$build/debian/control"
+shlibs="$(cd "$build" && dpkg-shlibdeps -O "$stage/usr/bin/palvexa" "$stage/usr/bin/palvexa-bank" \
     "$stage/usr/libexec/palvexa/palvexa-metafile" |
     sed -n 's/^shlibs:Depends=//p')"
 depends="$shlibs"
