@@ -16,4 +16,13 @@ private:
     QString text_;
 };
 
+// A text as a message may quote it: one that is too long to read keeps its start and its end,
+// with an ellipsis for what is left out in between.
+inline QString shortenedForMessage(const QString& text, int maxLength = 200) {
+    if (text.size() <= maxLength)
+        return text;
+    const int tail = maxLength / 3;
+    return text.left(maxLength - tail - 1) + QChar(0x2026) + text.right(tail);
+}
+
 } // namespace palvexa

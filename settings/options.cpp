@@ -4,6 +4,7 @@
 #include "settings/settings_store.h"
 
 #include <QtMath>
+#include <utility>
 
 namespace settings {
 
@@ -47,6 +48,14 @@ QString defaultCalcPath(const QString& windowsDir) {
     return windowsDir + platform::defaultCalculatorName();
 }
 
+namespace {
+
+int inRangeOr(int value, int min, int max, int defaultValue) {
+    return value >= min && value <= max ? value : defaultValue;
+}
+
+} // namespace
+
 Options loadOptions(SettingsStore& s, const QString& windowsDir) {
     const Options d;
     Options o;
@@ -70,6 +79,14 @@ Options loadOptions(SettingsStore& s, const QString& windowsDir) {
     o.TimerOn = s.readBool(QStringLiteral("TimerOn"), d.TimerOn);
     o.DefaultTime = s.readInteger(QStringLiteral("DefaultTime"), d.DefaultTime);
     o.CalcPath = s.readString(QStringLiteral("CalcPath"), defaultCalcPath(windowsDir));
+
+    // A size no dialog offers (4000 points blanks the exam) or a time the Options dialog
+    // refuses is damage in the store, not a choice.
+    for (auto [size, fallback] :
+         {std::pair{&o.QFontSize, d.QFontSize}, std::pair{&o.AFontSize, d.AFontSize},
+          std::pair{&o.EXPFontSize, d.EXPFontSize}})
+        *size = inRangeOr(*size, kMinFontSize, kMaxFontSize, fallback);
+    o.DefaultTime = inRangeOr(o.DefaultTime, kMinDefaultTime, kMaxDefaultTime, d.DefaultTime);
     return o;
 }
 

@@ -11,6 +11,14 @@ class SettingsStore;
 // The face the three fonts have until a stored name replaces it.
 inline const QString kDesignFontFace = QStringLiteral("MS Sans Serif");
 
+// What the Options dialog lets the candidate choose: font sizes in points (its font dialog's
+// range) and the default exam time in minutes. A stored value outside them was not chosen
+// there and reads as the setting's default.
+inline constexpr int kMinFontSize = 1;
+inline constexpr int kMaxFontSize = 512;
+inline constexpr int kMinDefaultTime = 1;
+inline constexpr int kMaxDefaultTime = 9000;
+
 // The candidate's settings, as the exam window holds them. Field names are the value names in
 // the store; the order is the order in which they are read.
 struct Options {
@@ -59,7 +67,7 @@ void setExplanationFont(Options& options, const FontSetting& font);
 // The calculator the program proposes: the system's program folder and its calculator.
 QString defaultCalcPath(const QString& windowsDir);
 
-// Reads the twenty settings; what is missing or unreadable takes its default.
+// Reads the twenty settings; what is missing, unreadable or out of its range takes its default.
 Options loadOptions(SettingsStore& store, const QString& windowsDir);
 
 // Writes all twenty settings and flushes them; throws palvexa::Error when they cannot be saved.

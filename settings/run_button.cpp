@@ -23,10 +23,12 @@ QPixmap TddgRunButton::designPicture() {
 }
 
 void TddgRunButton::setCommandLine(const QString& path) {
+    // A path from the settings may be any length; the message quotes a readable part of it.
+    const QString shown = palvexa::shortenedForMessage(path);
     if (!platform::passesExecutableTest(path))
-        throw palvexa::Error(path + QStringLiteral(" is not an executable file."));
+        throw palvexa::Error(shown + QStringLiteral(" is not an executable file."));
     if (!platform::fileExists(path))
-        throw palvexa::Error(QStringLiteral("The file: ") + path +
+        throw palvexa::Error(QStringLiteral("The file: ") + shown +
                              QStringLiteral(" cannot be found."));
     commandLine_ = path;
     setIcon(platform::programIcon(path));

@@ -117,6 +117,21 @@ private Q_SLOTS:
         }
     }
 
+    // A path of any length from the settings gives a message a person can read.
+    void longPathIsShortenedInItsMessage() {
+        const QString path =
+            QStringLiteral("/no/such/") + QString(1 << 20, u'x') + QStringLiteral("/calc.exe");
+        TddgRunButton button;
+        try {
+            button.setCommandLine(path);
+            QFAIL("accepted a path that does not exist");
+        } catch (const palvexa::Error& e) {
+            QVERIFY2(e.text().size() < 300, qPrintable(QString::number(e.text().size())));
+            QVERIFY(e.text().contains(QStringLiteral("/no/such/xxx")));
+            QVERIFY(e.text().contains(QStringLiteral("x/calc.exe ")));
+        }
+    }
+
     void pictureIsAProgramIconOfIconSize() {
         TddgRunButton button;
         QVERIFY(!button.icon().isNull()); // the design-time picture

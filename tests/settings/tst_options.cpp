@@ -108,6 +108,42 @@ private Q_SLOTS:
         QCOMPARE(o.CalcPath, QStringLiteral("/usr/bin/xcalc"));
     }
 
+    // Values no dialog could have stored read as their defaults; the edges of each range stay.
+    void outOfRangeValuesTakeTheirDefaults_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<int>("defaultTime");
+        QTest::newRow("absurd sizes and time")
+            << QByteArray("QFontSize=4000\nAFontSize=-3\nEXPFontSize=0\nDefaultTime=0\n") << 10
+            << 90;
+        QTest::newRow("past the ends") << QByteArray("QFontSize=513\nAFontSize=513\n"
+                                                     "EXPFontSize=513\nDefaultTime=9001\n")
+                                       << 10 << 90;
+        QTest::newRow("negative time") << QByteArray("DefaultTime=-90\n") << 10 << 90;
+        QTest::newRow("smallest") << QByteArray("QFontSize=1\nAFontSize=1\nEXPFontSize=1\n"
+                                                "DefaultTime=1\n")
+                                  << 1 << 1;
+        QTest::newRow("largest") << QByteArray("QFontSize=512\nAFontSize=512\nEXPFontSize=512\n"
+                                               "DefaultTime=9000\n")
+                                 << 512 << 9000;
+    }
+    void outOfRangeValuesTakeTheirDefaults() {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, fontSize);
+        QFETCH(int, defaultTime);
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Options]\n" + ini);
+        f.close();
+
+        SettingsStore store(iniPath());
+        const Options o = loadOptions(store, kSystemDir);
+        QCOMPARE(o.QFontSize, fontSize);
+        QCOMPARE(o.AFontSize, fontSize);
+        QCOMPARE(o.EXPFontSize, fontSize);
+        QCOMPARE(o.DefaultTime, defaultTime);
+    }
+
     void saveWritesAllTwentyInOrder() {
         const Options saved = changedOptions();
         QStringList written;
