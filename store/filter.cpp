@@ -2,8 +2,30 @@
 
 #include "platform/error.h"
 
+#include <algorithm>
+
 namespace store::filter {
 namespace {
+
+// Bounds that keep a filter within what the parser's stack and SQLite's expression depth and
+// parameter count take, so that an absurd filter is refused here with its own message.
+constexpr int kMaxNesting = 100;     // parentheses and NOTs, for the parser's own stack
+constexpr int kMaxSqlNesting = 30;   // levels of the condition as SQLite parses it
+constexpr int kMaxComparisons = 400; // two parameters each at most; SQLite takes 999
+
+// How deeply the SQL of a condition nests: a NOT is written as "(NOT coalesce(...))".
+int sqlNesting(const Node& n) {
+    switch (n.kind) {
+    case Node::Kind::And:
+    case Node::Kind::Or:
+        return 1 + std::max(sqlNesting(*n.left), sqlNesting(*n.right));
+    case Node::Kind::Not:
+        return 2 + sqlNesting(*n.left);
+    case Node::Kind::Compare:
+        break;
+    }
+    return 1;
+}
 
 struct Token {
     enum class Type { Ident, Int, Str, Op, LParen, RParen, End };
@@ -25,12 +47,15 @@ public:
             fail(QStringLiteral("unexpected \"%1\" at position %2")
                      .arg(peek().text)
                      .arg(peek().pos + 1));
+        if (sqlNesting(*node) > kMaxSqlNesting)
+            fail(QStringLiteral("the condition is nested too deeply"));
         return node;
     }
 
 private:
     [[noreturn]] void fail(const QString& what) const {
-        throw palvexa::Error(QStringLiteral("Filter \"%1\": %2").arg(text_, what));
+        throw palvexa::Error(
+            QStringLiteral("Filter \"%1\": %2").arg(palvexa::shortenedForMessage(text_), what));
     }
 
     static bool isKeyword(const Token& t, const char* word) {
@@ -103,33 +128,50 @@ private:
     const Token& peek() const { return tokens_[pos_]; }
     const Token& take() { return tokens_[pos_++]; }
 
-    std::unique_ptr<Node> parseOr() {
-        auto left = parseAnd();
-        while (isKeyword(peek(), "OR")) {
-            take();
-            auto node = std::make_unique<Node>();
-            node->kind = Node::Kind::Or;
-            node->left = std::move(left);
-            node->right = parseAnd();
-            left = std::move(node);
-        }
-        return left;
+    // A run of ORs (or ANDs) becomes a balanced tree: the same condition, but its depth grows
+    // with the logarithm of its length, not with its length.
+    static std::unique_ptr<Node>
+    balanced(Node::Kind kind, std::vector<std::unique_ptr<Node>>& terms, size_t from, size_t to) {
+        if (to - from == 1)
+            return std::move(terms[from]);
+        const size_t middle = from + (to - from) / 2;
+        auto node = std::make_unique<Node>();
+        node->kind = kind;
+        node->left = balanced(kind, terms, from, middle);
+        node->right = balanced(kind, terms, middle, to);
+        return node;
     }
 
-    std::unique_ptr<Node> parseAnd() {
-        auto left = parseNot();
-        while (isKeyword(peek(), "AND")) {
+    template <class Parse>
+    std::unique_ptr<Node> parseChain(const char* keyword, Node::Kind kind, Parse parseTerm) {
+        std::vector<std::unique_ptr<Node>> terms;
+        terms.push_back((this->*parseTerm)());
+        while (isKeyword(peek(), keyword)) {
             take();
-            auto node = std::make_unique<Node>();
-            node->kind = Node::Kind::And;
-            node->left = std::move(left);
-            node->right = parseNot();
-            left = std::move(node);
+            terms.push_back((this->*parseTerm)());
         }
-        return left;
+        return balanced(kind, terms, 0, terms.size());
+    }
+
+    std::unique_ptr<Node> parseOr() { return parseChain("OR", Node::Kind::Or, &Parser::parseAnd); }
+
+    std::unique_ptr<Node> parseAnd() {
+        return parseChain("AND", Node::Kind::And, &Parser::parseNot);
     }
 
     std::unique_ptr<Node> parseNot() {
+        const bool nests = isKeyword(peek(), "NOT") || peek().type == Token::Type::LParen;
+        if (!nests)
+            return parseCompare();
+        if (++nesting_ > kMaxNesting)
+            fail(QStringLiteral("the condition is nested too deeply at position %1")
+                     .arg(peek().pos + 1));
+        auto node = parseNested();
+        --nesting_;
+        return node;
+    }
+
+    std::unique_ptr<Node> parseNested() {
         if (isKeyword(peek(), "NOT")) {
             take();
             auto node = std::make_unique<Node>();
@@ -174,6 +216,8 @@ private:
     }
 
     std::unique_ptr<Node> parseCompare() {
+        if (++comparisons_ > kMaxComparisons)
+            fail(QStringLiteral("more than %1 comparisons").arg(kMaxComparisons));
         auto node = std::make_unique<Node>();
         node->kind = Node::Kind::Compare;
         operand(node->lhsKind, node->lhs);
@@ -191,6 +235,8 @@ private:
     QStringList fields_;
     std::vector<Token> tokens_;
     size_t pos_ = 0;
+    int nesting_ = 0;
+    int comparisons_ = 0;
 };
 
 void emit(const Node& n, Sql& out) {

@@ -217,6 +217,57 @@ private Q_SLOTS:
         QFile::remove("ferr.DAT");
     }
 
+    // Filters at the parser's bounds work; past them they are refused with a short message,
+    // never a crash or the database's own complaint.
+    void filterLimits_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("count"); // -1: refused
+        QTest::addColumn<QString>("complaint");
+        const auto repeat = [](const QString& s, int n) { return s.repeated(n); };
+        const auto chain = [](int n) {
+            QStringList terms;
+            for (int i = 0; i < n; ++i)
+                terms << QStringLiteral("EXAM=%1").arg(i % 3);
+            return terms.join(QStringLiteral(" OR "));
+        };
+        QTest::addRow("100 parentheses")
+            << repeat("(", 100) + "EXAM=1" + repeat(")", 100) << 4 << "";
+        QTest::addRow("10 NOTs") << repeat("NOT ", 10) + "EXAM=1" << 4 << "";
+        QTest::addRow("ten nested ORs in parentheses")
+            << repeat("(EXAM=0 OR ", 10) + "EXAM=1" + repeat(")", 10) << 7 << "";
+        QTest::addRow("20 NOTs") << repeat("NOT ", 20) + "EXAM=1" << -1 << "nested too deeply";
+        QTest::addRow("40 nested ORs in parentheses")
+            << repeat("(EXAM=0 OR ", 40) + "EXAM=1" + repeat(")", 40) << -1 << "nested too deeply";
+        QTest::addRow("400 comparisons") << chain(400) << 10 << "";
+        QTest::addRow("10000 parentheses")
+            << repeat("(", 10000) + "EXAM=1" + repeat(")", 10000) << -1 << "nested too deeply";
+        QTest::addRow("10000 NOTs")
+            << repeat("NOT ", 10000) + "EXAM=1" << -1 << "nested too deeply";
+        QTest::addRow("401 comparisons") << chain(401) << -1 << "more than 400 comparisons";
+        QTest::addRow("100000 comparisons") << chain(100000) << -1 << "more than 400 comparisons";
+    }
+    void filterLimits() {
+        QFETCH(QString, filter);
+        QFETCH(int, count);
+        QFETCH(QString, complaint);
+        auto t = makeTable("flimit.DAT");
+        t->setFilter(filter);
+        t->setFiltered(true);
+        try {
+            t->open();
+            QVERIFY2(count >= 0, "open accepted a filter past the bounds");
+            QCOMPARE(t->recordCount(), count);
+            t->close();
+        } catch (const palvexa::Error& e) {
+            QVERIFY2(count < 0, qPrintable(e.text()));
+            QVERIFY2(e.text().startsWith(QStringLiteral("Filter \"")), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(complaint), qPrintable(e.text()));
+            QVERIFY2(e.text().size() < 400, qPrintable(QString::number(e.text().size())));
+            QVERIFY(!t->isOpen());
+        }
+        QFile::remove("flimit.DAT");
+    }
+
     // A literal that looks like SQL is just a value.
     void literalsAreBound() {
         auto t = makeTable("bound.DAT");
