@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
+#include <QStringDecoder>
 #include <algorithm>
 #include <yaml-cpp/yaml.h>
 
@@ -37,6 +38,19 @@ QString scalarText(const YAML::Node& node) {
     return QString::fromStdString(node.Scalar());
 }
 
+// An explicit tag that makes a scalar something other than the text the source writes, such as
+// !!binary (base64 data read as its encoded letters); empty when the scalar is plain text.
+QString foreignTag(const YAML::Node& node) {
+    const std::string& tag = node.Tag();
+    if (tag.empty() || tag == "?" || tag == "!" || tag == "tag:yaml.org,2002:str" ||
+        tag == "tag:yaml.org,2002:int")
+        return {};
+    const std::string prefix = "tag:yaml.org,2002:";
+    if (tag.rfind(prefix, 0) == 0)
+        return QStringLiteral("!!") + QString::fromStdString(tag.substr(prefix.size()));
+    return QString::fromStdString(tag);
+}
+
 // Collects the problems of one question; prefixes each with the question's name.
 class QuestionCheck {
 public:
@@ -67,13 +81,17 @@ bool readText(const YAML::Node& node, const char* key, QString& out, QuestionChe
         check.report(lineOf(node), QStringLiteral("%1 must be text").arg(key));
         return false;
     }
+    if (const QString tag = foreignTag(node); !tag.isEmpty()) {
+        check.report(lineOf(node), QStringLiteral("%1 must be text, not %2 data").arg(key, tag));
+        return false;
+    }
     out = scalarText(node);
     return true;
 }
 
 bool readInt(const YAML::Node& node, const char* key, int& out, QuestionCheck& check) {
     bool ok = false;
-    if (node.IsScalar())
+    if (node.IsScalar() && foreignTag(node).isEmpty())
         out = scalarText(node).trimmed().toInt(&ok);
     if (!ok)
         check.report(lineOf(node), QStringLiteral("%1 must be a whole number (is '%2')")
@@ -269,6 +287,25 @@ void parseQuestion(const YAML::Node& node, int position, const QString& file, So
         bank.questions.append(q); // keeps its id in the numbering check
 }
 
+// The 1-based line of the first byte sequence that is not UTF-8; 0 when the text is all UTF-8.
+int firstLineNotUtf8(const QByteArray& text) {
+    int line = 1;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(QByteArrayView(text).sliced(start, end - start));
+        Q_UNUSED(decoded);
+        if (decoder.hasError())
+            return line;
+        start = end + 1;
+        ++line;
+    }
+    return 0;
+}
+
 QString lowerSuffix(const QString& name) {
     return QFileInfo(name).suffix().toLower();
 }
@@ -322,15 +359,31 @@ QString exhibitSource(const QString& exhibitsDir, const QString& picture) {
 }
 
 void parseBankText(const QByteArray& text, const QString& file, SourceBank& into) {
-    YAML::Node root;
+    // The texts go into the bank as they are written: bytes that are not UTF-8 would come out
+    // as replacement characters, so they are named instead.
+    if (const int line = firstLineNotUtf8(text); line > 0) {
+        into.problems.append({file, line, "this line is not valid UTF-8 text"});
+        return;
+    }
+    std::vector<YAML::Node> documents;
     try {
-        root = YAML::Load(text.toStdString());
+        documents = YAML::LoadAll(text.toStdString());
     } catch (const YAML::Exception& e) {
         into.problems.append(
             {file, e.mark.line + 1,
              QStringLiteral("YAML syntax error: %1").arg(QString::fromStdString(e.msg))});
         return;
     }
+    if (documents.empty())
+        return; // an empty file holds no questions
+    if (documents.size() > 1) {
+        // Everything after the first document would otherwise be dropped without a word.
+        into.problems.append({file, lineOf(documents[1]),
+                              "a second YAML document starts here; a question file holds one "
+                              "list of questions"});
+        return;
+    }
+    const YAML::Node root = documents.front();
     if (root.IsNull())
         return; // an empty file holds no questions
     if (!root.IsSequence()) {
@@ -357,7 +410,8 @@ SourceBank loadBank(const QStringList& inputs, const QString& exhibitsDir) {
     // Ids over all files together: 1..N, each once.
     std::stable_sort(bank.questions.begin(), bank.questions.end(),
                      [](const Question& a, const Question& b) { return a.id < b.id; });
-    int expected = 1;
+    // 64 bits: the id after the largest a 32-bit field holds must not wrap around.
+    qint64 expected = 1;
     for (int i = 0; i < bank.questions.size(); ++i) {
         const Question& q = bank.questions[i];
         const QString name = QStringLiteral("question %1").arg(q.id);
@@ -379,7 +433,7 @@ SourceBank loadBank(const QStringList& inputs, const QString& exhibitsDir) {
                                   QStringLiteral("%1: ids must run 1..N without gaps (missing %2)")
                                       .arg(name, missing)});
         }
-        expected = q.id + 1;
+        expected = qint64(q.id) + 1;
     }
 
     for (const Question& q : bank.questions) {

@@ -147,6 +147,24 @@ private Q_SLOTS:
                                 << "question 3: ids must run 1..N without gaps (missing 1..2)";
         QTest::newRow("id not a number") << QByteArray("- id: 1\n") << QByteArray("- id: one\n")
                                          << 1 << "entry 1: id must be a whole number (is 'one')";
+        QTest::newRow("id at the 32-bit limit")
+            << QByteArray("- id: 1\n") << QByteArray("- id: 2147483647\n") << 1
+            << "question 2147483647: ids must run 1..N without gaps (missing 1..2147483646)";
+        QTest::newRow("id past the 32-bit limit")
+            << QByteArray("- id: 1\n") << QByteArray("- id: 2147483648\n") << 1
+            << "entry 1: id must be a whole number (is '2147483648')";
+        QTest::newRow("second document") << QByteArray("  explanation: Because.\n")
+                                         << QByteArray("  explanation: Because.\n---\n- id: 2\n")
+                                         << 12 << "a second YAML document starts here";
+        QTest::newRow("not utf-8")
+            << QByteArray("  text: Which one?\n") << QByteArray("  text: Which \xff\xfe one?\n")
+            << 5 << "this line is not valid UTF-8 text";
+        QTest::newRow("binary text")
+            << QByteArray("  text: Which one?\n") << QByteArray("  text: !!binary SGVsbG8=\n") << 5
+            << "question 1: text must be text, not !!binary data";
+        QTest::newRow("binary choice")
+            << QByteArray("    a: One\n") << QByteArray("    a: !!binary T25l\n") << 7
+            << "question 1: a choice must be text, not !!binary data";
         QTest::newRow("exam out of range") << QByteArray("  exam: A\n") << QByteArray("  exam: H\n")
                                            << 2 << "question 1: exam must be A..G or none (is 'H')";
         QTest::newRow("section out of range")
