@@ -29,7 +29,11 @@ date="$(version_of PALVEXA_RELEASE_DATE)"
 arch="$(dpkg --print-architecture)"
 
 rm -rf "$stage"
-DESTDIR="$stage" cmake --install "$build" --strip
+DESTDIR="$stage" cmake --install "$build"
+# Stripped as dh_strip does, without the sections nobody reads.
+strip --remove-section=.comment --remove-section=.note --strip-unneeded \
+    "$stage/usr/bin/palvexa" "$stage/usr/bin/palvexa-bank" \
+    "$stage/usr/libexec/palvexa/palvexa-metafile"
 doc="$stage/usr/share/doc/palvexa"
 mkdir -p "$doc"
 cp "$root/packaging/debian/copyright" "$doc/copyright"
@@ -47,13 +51,14 @@ chmod 0755 "$stage/usr/bin/"* "$stage/usr/libexec/palvexa/"*
 
 # Depends: the shared libraries the programs link, as dpkg-shlibdeps finds them. The Qt
 # plugins loaded at run time (xcb, ico, svg) come in the packages of those libraries.
+# dpkg-shlibdeps knows the package's tree by its DEBIAN folder.
+mkdir -p "$stage/DEBIAN"
 printf 'Source: palvexa\n\nPackage: palvexa\nArchitecture: any\n' > "$build/debian/control"
-shlibs="$(cd "$build" && dpkg-shlibdeps -O "$stage/usr/bin/palvexa" "$stage/usr/bin/palvexa-bank" \
-    "$stage/usr/libexec/palvexa/palvexa-metafile" |
+shlibs="$(cd "$build" && dpkg-shlibdeps -O debian/palvexa/usr/bin/palvexa \
+    debian/palvexa/usr/bin/palvexa-bank debian/palvexa/usr/libexec/palvexa/palvexa-metafile |
     sed -n 's/^shlibs:Depends=//p')"
 depends="$shlibs"
 
-mkdir -p "$stage/DEBIAN"
 installed_size="$(du -sk --exclude=DEBIAN "$stage" | cut -f1)"
 sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@INSTALLED_SIZE@/$installed_size/" \
     -e "s/@DEPENDS@/$depends/" "$root/packaging/debian/control.in" > "$stage/DEBIAN/control"
