@@ -9,7 +9,7 @@ namespace data {
 void writeQuestionBank(const QString& fileName, const QList<QVariantMap>& records) {
     QFile::remove(fileName);
     store::Session session(SessionName);
-    session.addPassword(SessionPassword);
+    addSessionPassword(session);
     store::Table t(session);
     t.setFileName(fileName);
     t.setSchema(questionBankSchema());

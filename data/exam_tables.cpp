@@ -12,7 +12,7 @@ void configureUserSet(store::Table& table) {
 }
 
 ExamTables::ExamTables(QObject* parent) : QObject(parent) {
-    session.addPassword(SessionPassword);
+    addSessionPassword(session);
 
     // The bank is delivered with the program, so it gets no schema: a missing bank is an error.
     dtQSet.setFileName(QuestionBankFile);

@@ -5,6 +5,10 @@ namespace data {
 using store::FieldDef;
 using store::FieldType;
 
+void addSessionPassword(store::Session& session) {
+    session.addPassword(SessionPassword, SessionRawKey);
+}
+
 QString choiceField(int index) {
     return QStringLiteral("Q%1").arg(index + 1);
 }

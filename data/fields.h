@@ -42,6 +42,10 @@ inline const QString UserSetFile = QStringLiteral("velmorausr.DAT");
 
 inline const QString SessionName = QStringLiteral("Orvenda");
 inline const QString SessionPassword = QStringLiteral("Harborlight7261");
+// Its raw key, derived when the program is built (session_key_gen.cpp).
+extern const QString SessionRawKey;
+// Registers the session password with its raw key: opening a table then derives nothing.
+void addSessionPassword(store::Session& session);
 
 inline constexpr int LockRetryCount = 15;
 inline constexpr int LockRetryWaitMs = 100;

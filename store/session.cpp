@@ -33,6 +33,11 @@ void Session::addPassword(const QString& password) {
         d->passwords.push_back(password);
 }
 
+void Session::addPassword(const QString& password, const QString& rawKey) {
+    addPassword(password);
+    d->keys.insert(password, rawKey);
+}
+
 QStringList Session::passwords() const {
     return d->passwords;
 }
@@ -48,11 +53,15 @@ QString Session::rawKeyFor(const QString& password) const {
     auto it = d->keys.constFind(password);
     if (it != d->keys.constEnd())
         return *it;
-    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, password.toUtf8(), kSalt, kIterations, 32);
-    const QString literal = QStringLiteral("x'%1'").arg(QString::fromLatin1(key.toHex()));
+    const QString literal = deriveRawKey(password);
     d->keys.insert(password, literal);
     return literal;
+}
+
+QString deriveRawKey(const QString& password) {
+    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
+        QCryptographicHash::Sha256, password.toUtf8(), kSalt, kIterations, 32);
+    return QStringLiteral("x'%1'").arg(QString::fromLatin1(key.toHex()));
 }
 
 } // namespace store

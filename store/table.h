@@ -32,6 +32,11 @@ struct Schema {
     QString keyField; // integer primary key (empty: records in the order they were appended)
 };
 
+// The raw key a password encrypts table files with, as an "x'...'" literal. The derivation is
+// slow on purpose (about 0.1 s): a program whose password is a constant derives it when it is
+// built and registers the result.
+QString deriveRawKey(const QString& password);
+
 // Holds the registered passwords; derives each one's raw key once, so opening an encrypted
 // table costs no key derivation.
 class Session {
@@ -41,6 +46,8 @@ public:
     const QString& name() const;
 
     void addPassword(const QString& password);
+    // A password whose raw key was derived ahead (deriveRawKey), so no open derives it.
+    void addPassword(const QString& password, const QString& rawKey);
     // Raw keys of the registered passwords, in registration order ("x'...'" literals).
     QStringList rawKeys() const;
     // Raw key of one password (derived on first use and cached).

@@ -20,7 +20,7 @@ namespace {
 
 store::Session& session() {
     static store::Session s(data::SessionName);
-    static const bool registered = (s.addPassword(data::SessionPassword), true);
+    static const bool registered = (data::addSessionPassword(s), true);
     Q_UNUSED(registered);
     return s;
 }

@@ -71,6 +71,39 @@ private Q_SLOTS:
         QCOMPARE(u.fieldNames(), fields);
     }
 
+    // The key compiled into the program is the one files have always been written with: a bank
+    // and an exam set written by a session that derives the key at run time still open, and
+    // files the program writes open for such a session.
+    void compiledKeyOpensFilesOfARunTimeDerivedKey() {
+        QCOMPARE(SessionRawKey, store::deriveRawKey(SessionPassword));
+        store::Session derived(SessionName);
+        derived.addPassword(SessionPassword);
+        {
+            store::Table t(derived);
+            t.setFileName(QuestionBankFile);
+            t.setSchema(questionBankSchema());
+            t.setEncryptWith(SessionPassword);
+            t.open();
+            t.append();
+            t.setInteger(Q_ID, 1);
+            t.setInteger(Q_EXAM_N, 3);
+            t.post();
+        }
+        ExamTables tables;
+        tables.dtQSet.open();
+        QCOMPARE(tables.dtQSet.asInteger(Q_EXAM_N), 3);
+        tables.dtCurrentSet.open();
+        tables.dtCurrentSet.append();
+        tables.dtCurrentSet.setInteger(Q_SECT, 5);
+        tables.dtCurrentSet.post();
+        tables.dtCurrentSet.close();
+        QVERIFY(!isPlainSqlite(ExamSetFile));
+        store::Table back(derived);
+        back.setFileName(ExamSetFile);
+        back.open();
+        QCOMPARE(back.asInteger(Q_SECT), 5);
+    }
+
     void missingBankIsAnError() {
         ExamTables tables;
         try {

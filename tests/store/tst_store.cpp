@@ -118,6 +118,26 @@ private Q_SLOTS:
         session_.addPassword(kPassword);
     }
 
+    // A key registered with its password is used as given: the right one opens the file, a
+    // wrong one cannot (so it is not derived again behind the caller's back).
+    void givenRawKey() {
+        QFile::remove("given.DAT");
+        makeTable("given.DAT", 2);
+        Session right("given");
+        right.addPassword(kPassword, store::deriveRawKey(kPassword));
+        Table t(right);
+        t.setFileName("given.DAT");
+        t.open();
+        QCOMPARE(t.recordCount(), 2);
+        t.close();
+        Session wrong("given");
+        wrong.addPassword(kPassword, store::deriveRawKey("not " + kPassword));
+        Table u(wrong);
+        u.setFileName("given.DAT");
+        QVERIFY_THROWS_EXCEPTION(palvexa::Error, u.open());
+        QFile::remove("given.DAT");
+    }
+
     void recordNumbersUnderFilter_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<bool>("setWhileOpen");
