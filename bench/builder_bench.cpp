@@ -174,7 +174,8 @@ int main(int argc, char** argv) {
             t.open();
             t.close();
         }
-        std::printf("open + close of the bank: %.1f ms each\n", clock.nsecsElapsed() / 1e6 / 20);
+        std::printf("FIGURE %d-question bank: open + close: %.1f ms each (goal <= 20 ms)\n", size,
+                    clock.nsecsElapsed() / 1e6 / 20);
     }
 
     std::vector<double> built, copied, builtCpu, copiedCpu;
@@ -199,5 +200,8 @@ int main(int argc, char** argv) {
                 "ms, ratio %.2f)\n",
                 median(built), median(copied), median(built) / median(copied), median(builtCpu),
                 median(copiedCpu), median(builtCpu) / median(copiedCpu));
+    std::printf("FIGURE %d-question BuildShuffledSet + InitAnswerSheet vs one shuffled INSERT ... "
+                "SELECT: %.2fx (goal <= 1.2x)\n",
+                size, median(built) / median(copied));
     return 0;
 }

@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("All Questions, OK to item 1 laid out: median %.1f ms over %d runs (target < 50)\n",
+    std::printf("FIGURE name dialog OK -> item 1 laid out, All Questions, delivered bank: %.1f ms "
+                "median of %d (goal <= 15 ms)\n",
                 ms[ms.size() / 2], runs);
     forms.reset();
     app::setDialogs(nullptr);

@@ -1,21 +1,51 @@
 #!/usr/bin/env bash
-# Builds the store benchmark (Release, in build-bench/) and runs it.
-# Arguments go to the store benchmark: question counts, and --runs=N (default: 2000 100000, 5 runs).
-# launch_bench: All Questions on the delivered bank, name dialog's OK to item 1 laid out.
-# view_bench: Next Item on a typical item to the view laid out, median over 1000 moves.
-# builder_bench: BuildShuffledSet + InitAnswerSheet against one INSERT ... SELECT; its arguments
-# come from BUILDER_ARGS: a question count (default 100000), --runs=N (default 3), --fresh (the
-# bank is kept in build-bench/builder-bench-<count>/ between runs).
+# Builds the benchmarks (Release, in build-bench/) and runs them, then prints every figure with
+# its goal. Figures are medians; ratios are taken side by side in one run.
+#   first_exam_bench: a fresh process, click on Practice Exam A to the name dialog shown.
+#   launch_bench: All Questions on the delivered bank, name dialog's OK to item 1 laid out.
+#   view_bench: Next Item on a typical item to the view laid out, median over 1000 moves.
+#   store_bench: reading Q_EXAM_N=3 out of the encrypted bank against bare plain SQLite; its
+#     arguments are this script's: question counts, and --runs=N (default: 2000 100000, 5 runs).
+#   builder_bench: open + close of a 100,000-question bank, and BuildShuffledSet + InitAnswerSheet
+#     against one INSERT ... SELECT; its arguments come from BUILDER_ARGS: a question count
+#     (default 100000), --runs=N (default 3), --fresh (the bank is kept in
+#     build-bench/bench/builder-bench-<count>/ between runs).
+#   startup_bench: the program and a bare window of the same size started by turns on an Xvfb
+#     display, process start to the first map of the top-level window; STARTUP_RUNS runs of each
+#     (default 15). Needs xvfb-run (Debian package xvfb); skipped without it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build-bench" -j2 --target store_bench view_bench launch_bench builder_bench
+targets=(palvexa palvexa_bank_data store_bench view_bench launch_bench builder_bench
+    first_exam_bench bare_window)
+if pkg-config --exists xcb; then
+    targets+=(startup_bench)
+fi
+cmake --build "$root/build-bench" -j2 --target "${targets[@]}"
 cd "$root/build-bench"
-./bench/view_bench
+log="$(mktemp)"
+home="$(mktemp -d)"
+trap 'rm -rf "$log" "$home"' EXIT
+xvfb() { HOME="$home" xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+{
+    if command -v xvfb-run >/dev/null && [ -x bench/startup_bench ]; then
+        xvfb ./bench/startup_bench ./bin/palvexa ./bench/bare_window --runs="${STARTUP_RUNS:-15}"
+        echo
+        xvfb ./bench/first_exam_bench
+    else
+        echo "start-up and first-exam benchmarks skipped: they need xvfb-run and libxcb"
+        HOME="$home" QT_QPA_PLATFORM=offscreen ./bench/first_exam_bench
+    fi
+    echo
+    ./bench/view_bench
+    echo
+    ./bench/launch_bench
+    echo
+    ./bench/store_bench "$@"
+    echo
+    # shellcheck disable=SC2086
+    ./bench/builder_bench ${BUILDER_ARGS:-}
+} 2>&1 | tee "$log"
 echo
-./bench/launch_bench
-echo
-./bench/store_bench "$@"
-echo
-# shellcheck disable=SC2086
-exec ./bench/builder_bench ${BUILDER_ARGS:-}
+echo "Figures (medians) and goals:"
+grep '^FIGURE ' "$log" | sed 's/^FIGURE /  /'

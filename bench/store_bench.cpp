@@ -117,6 +117,9 @@ int main(int argc, char** argv) {
         std::printf("  read Q_EXAM_N=3, every field: store+encrypted %.1f ms, bare SQLite plain "
                     "%.1f ms, ratio %.2f\n",
                     median(store), median(bare), median(store) / median(bare));
+        std::printf("FIGURE %d-question bank: read Q_EXAM_N=3 with every field vs bare plain "
+                    "SQLite: %.2fx (goal <= 2x)\n",
+                    size, median(store) / median(bare));
 
         for (const char* f : {"bank.DAT", "plain.DAT"})
             QFile::remove(f);
