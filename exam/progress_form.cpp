@@ -1,5 +1,6 @@
 #include "exam/progress_form.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
@@ -35,12 +36,21 @@ void TProgressForm::show(int max) {
         r.moveCenter(s->geometry().center());
     move(r.topLeft());
     QDialog::show();
+    paintNow();
+}
+
+// Input stays out: the build must not be interrupted by a click elsewhere.
+void TProgressForm::paintNow() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     repaint();
+    sincePaint_.start();
 }
 
 void TProgressForm::position(int k) {
     ProgressBar1->setValue(k);
-    ProgressBar1->repaint();
+    // About 20 paints a second show the count moving at no cost to the build.
+    if (sincePaint_.elapsed() >= 50)
+        paintNow();
 }
 
 void TProgressForm::close() {

@@ -3,11 +3,13 @@
 #include "exam/builders.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QProgressBar;
 
 // The small window that counts the records copied while an exam set is built. The build runs on
-// the GUI thread without taking input, so the bar repaints itself at each step.
+// the GUI thread without taking input, so the window lets the window system show and paint it a
+// few times a second (a window is mapped and exposed only through the event loop).
 class TProgressForm : public QDialog, public palvexa::BuildProgress {
     Q_OBJECT
 public:
@@ -21,4 +23,8 @@ public:
     using QDialog::show;
     void position(int k) override;
     void close() override;
+
+private:
+    void paintNow();
+    QElapsedTimer sincePaint_;
 };
