@@ -1,8 +1,10 @@
 #include "app/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 
 namespace app {
@@ -44,6 +46,21 @@ protected:
 private:
     QPointer<QWidget> window_;
     QEventLoop* loop_;
+};
+
+// Notes that a message box was dismissed by Escape, which clicks its escape button.
+class EscapeWatcher : public QObject {
+public:
+    explicit EscapeWatcher(QMessageBox* box) { box->installEventFilter(this); }
+    bool pressed = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            pressed = true;
+        return false;
+    }
 };
 
 } // namespace
@@ -121,11 +138,16 @@ QMessageBox::StandardButton RealDialogs::ask(MsgKind kind, const QString& text,
     box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
-    const int r = box.exec();
-    // exec() answers a standard button's value; anything else means the box was dismissed.
-    if (QAbstractButton* clicked = box.clickedButton())
-        return box.standardButton(clicked);
-    return r >= QMessageBox::FirstButton ? QMessageBox::StandardButton(r) : QMessageBox::NoButton;
+    // The close box and Escape answer with the box's escape button (No, Cancel) on their own;
+    // they are a dismissal, not that button's answer. Only a button pressed is an answer.
+    EscapeWatcher escape(&box);
+    QAbstractButton* clicked = nullptr;
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box,
+                     [&](QAbstractButton* b) { clicked = b; });
+    box.exec();
+    if (!clicked || escape.pressed)
+        return QMessageBox::NoButton;
+    return box.standardButton(clicked);
 }
 
 void RealDialogs::showError(const QString& text) {

@@ -167,7 +167,8 @@ TReviewForm::TReviewForm(QWidget* parent) : QDialog(parent) {
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setMouseTracking(true); // hover highlight
-    ListView1->setUniformItemSizes(true);
+    // Each entry as wide as its own caption: a short last one must not cut the others.
+    ListView1->setUniformItemSizes(false);
     middle->addWidget(ListView1);
     layout->addWidget(Panel3, 1);
 

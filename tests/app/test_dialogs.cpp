@@ -4,6 +4,8 @@
 #include "app/dialogs.h"
 #include "support/scripted_dialogs.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QTest>
 #include <stdexcept>
@@ -34,7 +36,8 @@ private Q_SLOTS:
     void guardShowsErrorAndCarriesOn_data();
     void guardShowsErrorAndCarriesOn();
     void notifyIsTheBackstop();
-    void scriptAnswersQuestionsInOrder();
+    void realBoxAnswers_data();
+    void realBoxAnswers();
     void showModalReturnsWhenHidden();
 };
 
@@ -105,21 +108,47 @@ void TestDialogs::notifyIsTheBackstop() {
     QVERIFY2(script.done(), qPrintable(script.report()));
 }
 
-void TestDialogs::scriptAnswersQuestionsInOrder() {
-    ScriptedDialogs script;
-    script
-        .expectQuestion(MsgKind::Confirm, QStringLiteral("Are you sure you wish to end this exam?"),
-                        QMessageBox::Yes)
-        .expectQuestion(MsgKind::Warning,
-                        QStringLiteral("This exam is not completed.\rAre you shure ?"),
-                        QMessageBox::Cancel);
-    QCOMPARE(app::ask(MsgKind::Confirm, QStringLiteral("Are you sure you wish to end this exam?")),
-             QMessageBox::Yes);
-    QCOMPARE(app::ask(MsgKind::Warning,
-                      QStringLiteral("This exam is not completed.\rAre you shure ?"),
-                      QMessageBox::Ok | QMessageBox::Cancel),
-             QMessageBox::Cancel);
-    QVERIFY2(script.done(), qPrintable(script.report()));
+void TestDialogs::realBoxAnswers_data() {
+    QTest::addColumn<int>("how"); // 0 click OK, 1 click No, 2 close box, 3 Escape
+    QTest::addColumn<int>("answer");
+    QTest::addRow("OK clicked") << 0 << int(QMessageBox::Ok);
+    QTest::addRow("No clicked") << 1 << int(QMessageBox::No);
+    QTest::addRow("close box") << 2 << int(QMessageBox::NoButton);
+    QTest::addRow("Escape") << 3 << int(QMessageBox::NoButton);
+}
+
+// The real box: only a button pressed is an answer. The box makes No its escape button, so the
+// close box or Escape would otherwise read as No (and grade an exam whose time ran out).
+void TestDialogs::realBoxAnswers() {
+    QFETCH(int, how);
+    QFETCH(int, answer);
+    QWidget owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QStringList buttons;
+    QMetaObject::invokeMethod(
+        &owner,
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton* b : box->buttons())
+                buttons << b->text();
+            if (how == 0)
+                box->button(QMessageBox::Ok)->click();
+            else if (how == 1)
+                box->button(QMessageBox::No)->click();
+            else if (how == 2)
+                box->close();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        },
+        Qt::QueuedConnection);
+    const auto got = app::RealDialogs().ask(
+        MsgKind::Information, QStringLiteral("Your time has expired.\rGo on?"),
+        QMessageBox::Ok | QMessageBox::No, QMessageBox::NoButton);
+    QCOMPARE(buttons.size(), 2);
+    QCOMPARE(int(got), answer);
 }
 
 void TestDialogs::showModalReturnsWhenHidden() {

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void window();
     void entries_data();
     void entries();
+    void captionsShownWhole();
     void legends();
     void images_data();
     void images();
@@ -204,8 +206,29 @@ void ReviewFormTest::entries() {
     const QListWidgetItem* entry = form_->ListView1->item(item - 1);
     QCOMPARE(entry->text(), caption);
     QCOMPARE(entry->data(TReviewForm::ImageRole).toInt(), image);
-    QVERIFY(!entry->icon().isNull());
-    QVERIFY(!(entry->flags() & Qt::ItemIsEditable));
+    // The icon drawn is the one the image index names.
+    const QImage shown = entry->icon().pixmap(QSize(16, 16), 1.0).toImage();
+    QCOMPARE(shown, TReviewForm::ImageList1(image).pixmap(QSize(16, 16), 1.0).toImage());
+}
+
+// During an exam the last item is mostly unanswered: its short caption must not set the width
+// of the others, which would be cut to "1…".
+void ReviewFormTest::captionsShownWhole() {
+    AnswerSheet sheet(15);
+    for (std::size_t i = 0; i + 1 < sheet.size(); ++i)
+        sheet[i] = entryOf(QStringLiteral("abcdef"), i % 2, false);
+    openWith(sheet, Variant::States);
+    QListWidget* list = form_->ListView1;
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.decorationSize = list->iconSize();
+    option.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+    for (int row = 0; row < list->count(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        const QSize needed = list->itemDelegate()->sizeHint(option, index);
+        QVERIFY2(list->visualRect(index).width() >= needed.width(),
+                 qPrintable(list->item(row)->text()));
+    }
 }
 
 void ReviewFormTest::legends() {

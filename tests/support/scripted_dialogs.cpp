@@ -31,12 +31,14 @@ ScriptedDialogs::~ScriptedDialogs() {
 }
 
 ScriptedDialogs& ScriptedDialogs::expectQuestion(app::MsgKind kind, const QString& text,
-                                                 QMessageBox::StandardButton answer) {
+                                                 QMessageBox::StandardButton answer,
+                                                 QMessageBox::StandardButtons offered) {
     Step s;
     s.kind = Kind::Question;
     s.msgKind = kind;
     s.text = text;
     s.answer = answer;
+    s.offered = offered;
     steps_.push_back(std::move(s));
     return *this;
 }
@@ -111,7 +113,11 @@ QMessageBox::StandardButton ScriptedDialogs::ask(app::MsgKind kind, const QStrin
                  .arg(describe(s.msgKind), s.text, what));
         return QMessageBox::NoButton;
     }
-    if (!(buttons & s.answer)) {
+    if (s.offered && buttons != s.offered) {
+        fail(QStringLiteral("other buttons than expected on ") + what);
+        return QMessageBox::NoButton;
+    }
+    if (s.answer != QMessageBox::NoButton && !(buttons & s.answer)) {
         fail(QStringLiteral("the answer is not among the buttons of ") + what);
         return QMessageBox::NoButton;
     }

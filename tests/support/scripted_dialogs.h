@@ -31,8 +31,11 @@ public:
     using DialogDriver = std::function<void(QDialog*)>;
     using WindowDriver = std::function<void(QWidget*)>;
 
+    // `answer` NoButton stands for the box closed by its close box. With `offered` given, the
+    // box must offer exactly those buttons.
     ScriptedDialogs& expectQuestion(app::MsgKind kind, const QString& text,
-                                    QMessageBox::StandardButton answer);
+                                    QMessageBox::StandardButton answer,
+                                    QMessageBox::StandardButtons offered = {});
     ScriptedDialogs& expectError(const QString& text);
     // The dialog (by class name) is shown; the driver clicks its controls, which must end it.
     ScriptedDialogs& expectModal(const QString& className, DialogDriver driver);
@@ -59,6 +62,7 @@ private:
         app::MsgKind msgKind = app::MsgKind::Confirm;
         QString text; // question or error text, or the class name
         QMessageBox::StandardButton answer = QMessageBox::NoButton;
+        QMessageBox::StandardButtons offered;
         DialogDriver dialogDriver;
         WindowDriver windowDriver;
     };

@@ -1,6 +1,7 @@
 // The question view: the hand layout of an item, the refresh on every move, the status labels,
 // Previous/Next enabling and the answer key of review mode.
 
+#include "settings/options_form.h"
 #include "settings/run_button.h"
 #include "ui/exam/question_controls.h"
 #include "view_exam.h"
@@ -248,45 +249,108 @@ private Q_SLOTS:
         QVERIFY(!f->ExpText->isVisible());
     }
 
-    // Pictures of the window for a look by eye: PALVEXA_SHOTS names the folder they go to.
-    void screenshots() {
-        const QString out = qEnvironmentVariable("PALVEXA_SHOTS");
-        if (out.isEmpty())
-            QSKIP("PALVEXA_SHOTS not set");
-        const QList<QVariantMap> items = {
-            item(QStringLiteral("You share a folder on an NTFS partition. Which permission "
-                                "applies to a user who connects over the network?"),
-                 Four, QStringLiteral("b"), false),
-            item(longText(400),
-                 {longText(30), longText(12), QStringLiteral("Short"), longText(50),
-                  QStringLiteral("e"), QStringLiteral("f")},
-                 QStringLiteral("ad"), true, QString(), longText(120)),
-            item(QStringLiteral("Look at the exhibit. Which two changes fix it?"), Four,
-                 QStringLiteral("ac"), true, QStringLiteral("boot-ini-1.svg"), longText(60))};
-        for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
-            testsupport::startExamWith(items, size);
-            f->MarkBox->click();
-            for (int k = 1; k <= 3; ++k) {
-                QTest::mouseClick(f->ALabel1, Qt::LeftButton);
-                f->grab().save(
-                    QStringLiteral("%1/testing-%2-%3.png").arg(out).arg(size.width()).arg(k));
-                QTest::mouseClick(f->NextButton, Qt::LeftButton);
-            }
-            f->ExamMode = palvexa::ReviewMode;
-            f->ReviewControls();
-            f->dtCurrentSet.first();
-            for (int k = 1; k <= 3; ++k) {
-                f->grab().save(
-                    QStringLiteral("%1/review-%2-%3.png").arg(out).arg(size.width()).arg(k));
-                QTest::mouseClick(f->NextButton, Qt::LeftButton);
-            }
-            fx.setUp();
-            f = TestForm;
+    // "&" is a letter of the choice like any other: drawn, and no key of its own. Alt+D would
+    // otherwise click the hidden radio button of "R&D" and overwrite the check boxes' answer.
+    void ampersandIsText() {
+        testsupport::startExamWith(
+            {item(QStringLiteral("Which two?"),
+                  {QStringLiteral("Add & Read"), QStringLiteral("R&D"), QStringLiteral("Change")},
+                  QStringLiteral("ab"), true)});
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QCOMPARE(f->ALabel1->text(), QStringLiteral("Add & Read"));
+
+        // Painted: the ink of the label reaches as far as the whole text does, which a
+        // mnemonic ("Add Read" with an underline) falls short of.
+        const auto inkRight = [](QLabel* label) {
+            const QImage image = label->grab().toImage();
+            const QRgb background = image.pixel(image.width() - 1, 0);
+            int right = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) != background)
+                        right = qMax(right, x);
+            return right / image.devicePixelRatio();
+        };
+        for (QLabel* label : {f->ALabel1, f->ALabel2}) {
+            const QFontMetrics fm = label->fontMetrics();
+            QString stripped = label->text();
+            stripped.remove(QLatin1Char('&'));
+            const int whole = fm.horizontalAdvance(label->text());
+            QVERIFY2(inkRight(label) > (fm.horizontalAdvance(stripped) + whole) / 2.0,
+                     qPrintable(label->text()));
         }
-        f->resize(1024, 768);
-        f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f));
-        f->grab().save(QStringLiteral("%1/idle.png").arg(out));
+
+        QTest::mouseClick(f->ALabel1, Qt::LeftButton);
+        QTest::mouseClick(f->ALabel3, Qt::LeftButton);
+        for (const Qt::Key key : {Qt::Key_D, Qt::Key_Space}) {
+            QTest::keyClick(f, key, Qt::AltModifier);
+            QCoreApplication::processEvents();
+            for (int n = 1; n <= 6; ++n)
+                QVERIFY(!examview::choiceRadio(*f, n)->isDown());
+        }
+        const palvexa::AnswerEntry& entry = palvexa::answerSheet()[0];
+        for (int n = 1; n <= 3; ++n) {
+            QCOMPARE(entry.choice[std::size_t(n - 1)], n != 2);
+            QCOMPARE(examview::choiceCheck(*f, n)->isChecked(), n != 2);
+        }
+    }
+
+    // A double click on a choice's text is one click: press, release, double click, release
+    // toggle the choice once.
+    void doubleClickTogglesOnce() {
+        testsupport::startExamWith(
+            {item(QStringLiteral("Which two?"), Four, QStringLiteral("ab"), true)});
+        QTest::mouseClick(f->ALabel2, Qt::LeftButton);
+        QTest::mouseDClick(f->ALabel2, Qt::LeftButton);
+        QTest::mouseRelease(f->ALabel2, Qt::LeftButton);
+        QVERIFY(f->CheckBox2->isChecked());
+        QVERIFY(palvexa::answerSheet()[0].choice[1]);
+        // The next plain click toggles again.
+        QTest::mouseClick(f->ALabel2, Qt::LeftButton);
+        QVERIFY(!f->CheckBox2->isChecked());
+    }
+
+    // The answers font is set on the area that holds the question and the explanation too;
+    // its underline and strike-out stay with the answers.
+    void fontsAreIndependent() {
+        testsupport::startExamWith({item(QStringLiteral("Q"), Four, QStringLiteral("a"))});
+        QFont answers = f->ScrollBox1->font();
+        answers.setUnderline(true);
+        answers.setStrikeOut(true);
+        QFont question(QStringLiteral("Arial"));
+        question.setPointSize(14);
+        settings::setWidgetFont(f->QText, question, Qt::black);
+        settings::setWidgetFont(f->ScrollBox1, answers, Qt::black);
+        for (QLabel* l : {f->QText, f->ExpText}) {
+            QVERIFY2(!l->font().underline() && !l->font().strikeOut(), qPrintable(l->objectName()));
+        }
+        QCOMPARE(f->QText->font().pointSize(), 14);
+        QVERIFY(f->ALabel1->font().underline() && f->ALabel1->font().strikeOut());
+        // Also once the window's own fonts are applied again from the settings.
+        f->ApplyFonts();
+        settings::setWidgetFont(f->ScrollBox1, answers, Qt::black);
+        QVERIFY(!f->QText->font().underline() && !f->ExpText->font().strikeOut());
+    }
+
+    // The window's event filters read its members: they must be gone before the members are,
+    // or the hide and resize events of the window's own teardown reach a destroyed window.
+    void teardownRemovesFiltersFirst() {
+        auto* window = new TTestForm;
+        window->resize(800, 600);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QStringList order;
+        const QList<QObject*> filters = {
+            window->findChild<QObject*>(QStringLiteral("QuestionViewEvents")),
+            window->findChild<QObject*>(QStringLiteral("WelcomePanelEvents"))};
+        for (QObject* filter : filters) {
+            QVERIFY(filter);
+            connect(filter, &QObject::destroyed, this, [&order] { order << "filter"; });
+        }
+        connect(&window->Tables, &QObject::destroyed, this, [&order] { order << "members"; });
+        delete window;
+        QCOMPARE(order, (QStringList{"filter", "filter", "members"}));
     }
 
     void plainText() {

@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <utility>
 
 namespace {
 
@@ -99,9 +100,16 @@ public:
             if (watched == f->ExpText)
                 examview::fitQuestionArea(*f);
             break;
+        case QEvent::MouseButtonDblClick:
+            // The second press of a double click on a choice: its release is no second click.
+            if (examview::choiceOf(*f, qobject_cast<QLabel*>(watched)) > 0)
+                releaseOfDoubleClick = watched;
+            break;
         case QEvent::MouseButtonRelease: {
             const auto* me = static_cast<QMouseEvent*>(event);
             const auto* label = qobject_cast<QLabel*>(watched);
+            if (std::exchange(releaseOfDoubleClick, nullptr) == watched)
+                break;
             if (label && me->button() == Qt::LeftButton &&
                 label->rect().contains(me->position().toPoint())) {
                 const int n = examview::choiceOf(*f, label);
@@ -132,6 +140,7 @@ public:
 
 private:
     TTestForm* f;
+    QObject* releaseOfDoubleClick = nullptr;
 };
 
 // The one filter of the window, made by the first build function that needs it.
@@ -369,8 +378,8 @@ void TTestForm::buildQuestionArea() {
         label->move(LabelLeft, 0);
         label->hide();
         label->installEventFilter(events);
-        // Names the choice for assistive technology: the letter with the text.
-        label->setBuddy(radio);
+        // No buddy: a label with one reads "&" in its text as a mnemonic, which would hide the
+        // "&" of "Add & Read" and give the choice a key that clicks a hidden radio button.
         *labels[n - 1] = label;
     }
 

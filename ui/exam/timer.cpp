@@ -6,6 +6,7 @@
 #include "ui/exam/test_form.h"
 #include "widgets/time_counter.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QtMath>
 
@@ -41,8 +42,12 @@ void TTestForm::Timer1Timer() {
     const qint64 limit = daysToSeconds(TimeLimit);
     if (TimeLabel)
         TimeLabel->setText(palvexa::formatHms(limit - elapsed));
-    // Reached or passed: a late tick ends the count just the same.
-    if (elapsed >= limit) {
+    // Reached or passed: a late tick ends the count just the same. While another window is
+    // open over the exam (a note being typed, the items review, an exhibit, a message box),
+    // the question waits for the first tick after it closes: grading underneath it would
+    // leave that window on a finished exam and its pending work in the air.
+    const QWidget* onTop = QApplication::activeModalWidget();
+    if (elapsed >= limit && (!onTop || onTop == this)) {
         Timer1->reset();
         Timer1->stop();
         TimeExpired();
