@@ -21,26 +21,11 @@ namespace {
 const QColor Silver(192, 192, 192);
 const QColor Gray(128, 128, 128);
 
-// A number field whose unfinished text, when left, reads as the nearest value in range, and
-// anything that is not a number as the minimum.
-class SpinEdit : public QSpinBox {
-public:
-    using QSpinBox::QSpinBox;
-
-    void fixup(QString& input) const override {
-        bool ok = false;
-        int v = input.trimmed().toInt(&ok);
-        input = textFromValue(ok ? qBound(minimum(), v, maximum()) : minimum());
-    }
-};
-
-QSpinBox* makeSpin(QWidget* parent, const QString& name, int min, int max, int value) {
-    auto* spin = new SpinEdit(parent);
+widgets::SpinEdit* makeSpin(QWidget* parent, const QString& name, int min, int max, int value) {
+    auto* spin = new widgets::SpinEdit(parent);
     spin->setObjectName(name);
     spin->setRange(min, max);
     spin->setValue(value);
-    spin->setSingleStep(1);
-    spin->setAccelerated(false);
     return spin;
 }
 
@@ -121,20 +106,10 @@ void TNameForm::setCountEnabled(bool enabled) {
     SpinEdit2->setPalette(pal);
 }
 
-int TNameForm::readSpin(QSpinBox* spin) {
-    bool ok = false;
-    int v = spin->cleanText().trimmed().toInt(&ok);
-    if (!ok)
-        v = spin->minimum();
-    v = qBound(spin->minimum(), v, spin->maximum());
-    spin->setValue(v);
-    return v;
-}
-
 void TNameForm::BitBtn1Click() {
     // Read what is typed now: a confirmation by Enter comes before the field is left.
-    const int minutes = readSpin(SpinEdit1);
-    readSpin(SpinEdit2);
+    const int minutes = SpinEdit1->readValue();
+    SpinEdit2->readValue();
     TestForm->CandidateName = NameEdit->text();
     TestForm->TimeLimit = palvexa::minutesToDays(minutes);
     accept();
@@ -150,6 +125,9 @@ void TNameForm::showEvent(QShowEvent* e) {
     FormActivate();
     widgets::centreOnScreen(this);
     QDialog::showEvent(e);
+    // The name starts selected, as a dialog's first edit does: typing replaces it.
+    NameEdit->setFocus();
+    NameEdit->selectAll();
 }
 
 void TNameForm::FormActivate() {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "widgets/spin_edit.h"
+
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 
 // The name dialog: candidate name, time limit and, for a random exam, the number of questions.
 // Created once, so what the user typed stays from one exam to the next.
@@ -18,18 +19,14 @@ public:
     QLabel* Label3 = nullptr;
     QLineEdit* NameEdit = nullptr;
     QLabel* Label2 = nullptr;
-    QSpinBox* SpinEdit1 = nullptr; // minutes
+    widgets::SpinEdit* SpinEdit1 = nullptr; // minutes
     QLabel* Label4 = nullptr;
-    QSpinBox* SpinEdit2 = nullptr;  // number of questions
-    QPushButton* BitBtn1 = nullptr; // OK
-    QPushButton* BitBtn2 = nullptr; // Cancel
+    widgets::SpinEdit* SpinEdit2 = nullptr; // number of questions
+    QPushButton* BitBtn1 = nullptr;         // OK
+    QPushButton* BitBtn2 = nullptr;         // Cancel
 
     // Enables or disables the question count with its label and colours.
     void setCountEnabled(bool enabled);
-    // The field's typed text as its value: not a number reads as the minimum, and the result
-    // is brought into the field's range (and put back into the field).
-    static int readSpin(QSpinBox* spin);
-
     void BitBtn1Click();
 
 protected:

@@ -287,7 +287,7 @@ void TScoreForm::BitBtn2Click() {
     preview.setObjectName(QStringLiteral("ScoreReportPreview"));
     preview.setWindowTitle(QStringLiteral("Score Report"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { renderScoreReport(p, ppReport1); });
+            [this](QPrinter* p) { app::guard([&] { renderScoreReport(p, ppReport1); }); });
     app::execModal(&preview);
 }
 

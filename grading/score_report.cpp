@@ -34,13 +34,15 @@ report::Page scoreReportPage(const ScoreReportData& data) {
     report::Band& header = page.band(HeaderHeight);
 
     header.rectangle(QRectF(14.552, 7.144, 29.104, 9.790)); // ppShape2
+    // The rule starts inside the frame; the family label, opaque and over it, hides that part.
+    header.line(27.252, 13.229, 155.046); // ppLine1
     report::TextStyle family = arial(16, true);
     family.italic = true;
     family.color = Navy;
+    family.transparent = false;
     header.label(QRectF(15.346, 8.996, 27.517, 6.350), QStringLiteral(" Orvenda "), family);
     header.label(QRectF(114.300, 7.673, 67.998, 4.763), data.ppLabel1,
                  arial(11, true, Qt::AlignRight));
-    header.line(27.252, 13.229, 155.046); // ppLine1
     const QDate date = data.date.isValid() ? data.date : QDate::currentDate();
     header.label(QRectF(163.195, 13.970, 19.473, 4.022),
                  QLocale().toString(date, QLocale::ShortFormat), arial(10, false, Qt::AlignRight));

@@ -1,5 +1,7 @@
 #include "report/page.h"
 
+#include "platform/error.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -291,8 +293,11 @@ void Page::paint(QPainter& painter, const QSizeF& size) const {
 
 void Page::print(QPrinter* printer) const {
     QPainter painter;
-    if (!painter.begin(printer))
-        return;
+    if (!painter.begin(printer)) {
+        const QString target = printer->outputFileName().isEmpty() ? printer->printerName()
+                                                                   : printer->outputFileName();
+        throw palvexa::Error(QStringLiteral("Cannot print to %1").arg(target));
+    }
     paint(painter, printer->pageLayout().paintRect(QPageLayout::Millimeter).size());
     painter.end();
 }

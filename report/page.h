@@ -96,7 +96,8 @@ public:
     // Paints on a painter whose origin is the printable area's top-left corner; `size` is that
     // area in millimetres.
     void paint(QPainter& painter, const QSizeF& size) const;
-    // Paints the page on the printer as its only page.
+    // Paints the page on the printer as its only page; throws palvexa::Error naming the
+    // printer or file when it cannot be printed to.
     void print(QPrinter* printer) const;
 
 private:

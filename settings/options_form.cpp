@@ -4,6 +4,7 @@
 #include "settings/options.h"
 #include "settings/run_button.h"
 #include "settings/settings_store.h"
+#include "widgets/escape.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -98,6 +99,8 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("OptionsForm"));
     setWindowTitle(QStringLiteral("Options"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // Only the close box closes it.
+    widgets::ignoreEscape(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -263,7 +266,7 @@ void TOptionsForm::buildPages() {
     TimerGroup->setObjectName(QStringLiteral("TimerGroup"));
     Label2 = new QLabel(QStringLiteral("Deafault Time (min):"), TabSheet3);
     Label2->setObjectName(QStringLiteral("Label2"));
-    SpinEdit1 = new QSpinBox(TabSheet3);
+    SpinEdit1 = new widgets::SpinEdit(TabSheet3);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(1, 9000);
     SpinEdit1->setValue(90);
@@ -350,7 +353,7 @@ void TOptionsForm::SpeedButton1Click() {
 }
 
 void TOptionsForm::BitBtn1Click() {
-    DefaultTime = SpinEdit1->value();
+    DefaultTime = SpinEdit1->readValue();
     CalcPath = Edit1->text();
     if (!ExamOptions)
         return;
@@ -383,7 +386,11 @@ void TOptionsForm::BitBtn1Click() {
 namespace settings {
 
 void setWidgetFont(QWidget* widget, const QFont& font, const QColor& color) {
-    widget->setFont(font);
+    // Every attribute its own: a widget inside another (the question inside the answers' area)
+    // must not take an underline or strike-out it was not given from its container.
+    QFont own = font;
+    own.setResolveMask(QFont::AllPropertiesResolved);
+    widget->setFont(own);
     QPalette pal = widget->palette();
     pal.setColor(QPalette::WindowText, color);
     pal.setColor(QPalette::Text, color);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/spin_edit.h"
+
 #include <QDialog>
 #include <QGroupBox>
 #include <functional>
@@ -13,7 +15,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class TddgRunButton;
@@ -64,7 +65,7 @@ public:
     QFileDialog* OpenDialog1 = nullptr;
     RadioGroup* TimerGroup = nullptr;
     QLabel* Label2 = nullptr; // "Deafault Time (min):"
-    QSpinBox* SpinEdit1 = nullptr;
+    widgets::SpinEdit* SpinEdit1 = nullptr;
     QPushButton* BitBtn1 = nullptr; // OK
 
     // The exam window's three fonts, reached through the widgets that carry them (not copies:

@@ -3,13 +3,17 @@
 #include "pdf_text.h"
 #include "support/scripted_dialogs.h"
 #include "ui/exam/item_report.h"
+#include "ui/view_exam.h"
 
+#include <QAction>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace testsupport;
+using testsupport::ExamFixture;
 using Choices = std::array<QString, 6>;
 
 Q_DECLARE_METATYPE(Choices)
@@ -62,15 +66,32 @@ private Q_SLOTS:
         QCOMPARE(got.count(QString()), 7);
     }
 
+    // File > Print this item on the third item of an exam: the page, read back from the PDF,
+    // carries that item's texts and its position in the exam (3), not its identifier.
     void printsThePage() {
+        ExamFixture fx;
+        QVERIFY2(fx.setUp(), qPrintable(fx.error()));
+        const QStringList two = {QStringLiteral("x"), QStringLiteral("y")};
+        startExamWith({item(QStringLiteral("First"), two, QStringLiteral("a"), false, {}, {}, 101),
+                       item(QStringLiteral("Second"), two, QStringLiteral("a"), false, {}, {}, 102),
+                       item(QStringLiteral("Which tool shows the paging file size?"),
+                            {QStringLiteral("Control Panel"), QString(),
+                             QStringLiteral("Task Manager"), QStringLiteral("Regedit")},
+                            QStringLiteral("a"), false, {},
+                            QStringLiteral("Use System.\r\nSee Performance."), 140)});
+        QTest::mouseClick(TestForm->NextButton, Qt::LeftButton);
+        QTest::mouseClick(TestForm->NextButton, Qt::LeftButton);
+
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("item.pdf"));
         keepForLooking(dir, path);
-        ItemReportTemplate r;
-        fill(r, {"Control Panel", "", "Task Manager", "Regedit", "", ""});
-        QPrinter printer(QPrinter::HighResolution);
-        toPdf(printer, path);
-        r.render(&printer);
+        ScriptedDialogs script;
+        script.expectModal("QPrintDialog", [&](QDialog* d) {
+            toPdf(*qobject_cast<QPrintDialog*>(d)->printer(), path);
+            d->done(QDialog::Accepted);
+        });
+        TestForm->Print1->trigger();
+        QVERIFY2(script.done(), qPrintable(script.report()));
 
         QCOMPARE(pdfPageCount(path), 1);
         // The text tool writes runs of spaces as one.
@@ -91,6 +112,8 @@ private Q_SLOTS:
             at = found + s.size();
         }
         QVERIFY(!text.contains(QStringLiteral("e. ")));
+        QVERIFY(!text.contains(QStringLiteral("140")));
+        fx.tearDown();
     }
 
     void cutsALongItemAtThePageEnd() {
@@ -146,6 +169,23 @@ private Q_SLOTS:
         QCOMPARE(r.printer(), kept);
         QCOMPARE(kept->outputFileName(), path); // the setup chosen before is still there
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A printer that cannot be printed to is named in the error box, not passed over.
+    void printFailureIsReported() {
+        ItemReportTemplate r;
+        fill(r, {"x", "y", "", "", "", ""});
+        const QString path = QStringLiteral("/nonexistent-folder/item.pdf");
+        ScriptedDialogs script;
+        script
+            .expectModal("QPrintDialog",
+                         [&](QDialog* d) {
+                             toPdf(*qobject_cast<QPrintDialog*>(d)->printer(), path);
+                             d->done(QDialog::Accepted);
+                         })
+            .expectError(QStringLiteral("Cannot print to %1.").arg(path));
+        QVERIFY(!app::guard([&] { r.print(nullptr); }));
+        QVERIFY2(script.done(), qPrintable(script.report()));
     }
 };
 

@@ -3,17 +3,72 @@
 #include "grading/grading.h"
 #include "grading/score_report.h"
 #include "pdf_text.h"
+#include "ui/exam/item_report.h"
 
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace testsupport;
 
+namespace {
+
+// The page painted at 400 dots per inch on white.
+QImage paintPage(const report::Page& page) {
+    constexpr double dpi = 400;
+    QImage image(int(210 / 25.4 * dpi), int(120 / 25.4 * dpi), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    page.paint(painter, QSizeF(210, 297));
+    return image;
+}
+
+// Longest run of dark pixels on the row at `yMm`, between `leftMm` and `rightMm`, in mm.
+double longestDarkRun(const QImage& image, double yMm, double leftMm, double rightMm) {
+    const double perMm = image.dotsPerMeterX() / 1000.0;
+    const int y = qRound(yMm * perMm);
+    int run = 0;
+    int longest = 0;
+    for (int x = qRound(leftMm * perMm); x < qRound(rightMm * perMm); ++x) {
+        run = qGray(image.pixel(x, y)) < 128 ? run + 1 : 0;
+        longest = qMax(longest, run);
+    }
+    return longest / perMm;
+}
+
+} // namespace
+
 class ScoreReportTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Painted: the header rule runs into the framed " Orvenda " and stops under it; only the
+    // letters' own strokes cross the rule's height there.
+    void headerRuleStopsAtTheFamilyLabel_data() {
+        QTest::addColumn<bool>("itemPage");
+        QTest::addColumn<double>("ruleY");
+        QTest::addColumn<double>("labelLeft");
+        QTest::addColumn<double>("labelRight");
+        QTest::addRow("score report") << false << 13.229 << 15.346 << 42.863;
+        QTest::addRow("item page") << true << 19.315 << 11.906 << 39.423;
+    }
+    void headerRuleStopsAtTheFamilyLabel() {
+        QFETCH(bool, itemPage);
+        QFETCH(double, ruleY);
+        QFETCH(double, labelLeft);
+        QFETCH(double, labelRight);
+        ItemReportTemplate item;
+        const QImage image = paintPage(itemPage ? item.page() : scoreReportPage({}));
+        // The rule itself is there, right of the frame.
+        QVERIFY(longestDarkRun(image, ruleY, labelRight + 5, labelRight + 50) > 40);
+        QVERIFY2(longestDarkRun(image, ruleY, labelLeft + 0.5, labelRight - 0.5) < 3,
+                 qPrintable(QString::number(longestDarkRun(image, ruleY, labelLeft, labelRight))));
+    }
+
     void printsTheResultOnOnePage() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());

@@ -337,7 +337,9 @@ private Q_SLOTS:
         QTest::newRow("some") << "5" << 5;
         QTest::newRow("zero") << "0" << 1;
         QTest::newRow("nothing") << "" << 1;
-        QTest::newRow("too many") << "99" << 9; // the field takes no second 9 beyond N
+        // A typed number past N is taken whole and brought down to N, not cut to its first digit.
+        QTest::newRow("too many") << "99" << N;
+        QTest::newRow("past N, first digit in range") << "20" << N;
     }
     void randomCount() {
         QFETCH(QString, typed);
@@ -349,14 +351,34 @@ private Q_SLOTS:
             spin->selectAll();
             QTest::keyClick(spin, Qt::Key_Backspace);
             QTest::keyClicks(spin, typed);
+            // Minutes past 600 too: 900 is 600, not 90.
+            QSpinBox* minutes = NameForm->SpinEdit1;
+            minutes->setFocus();
+            minutes->selectAll();
+            QTest::keyClicks(minutes, QStringLiteral("900"));
+            spin->setFocus();
             QTest::keyClick(spin, Qt::Key_Return);
         });
         TestForm->RandAct->trigger();
         QVERIFY2(script.done(), qPrintable(script.report()));
+        QCOMPARE(TestForm->TimeLimit, 600 / 1440.0);
         QCOMPARE(TestForm->ExamMode, int(palvexa::TestingMode));
         QCOMPARE(TestForm->ItemCount, count);
         QCOMPARE(TestForm->dtCurrentSet.recordCount(), count);
         QCOMPARE(NameForm->SpinEdit2->value(), count);
+    }
+
+    // Keyed: the name is selected when the dialog shows, so typing replaces it.
+    void typedNameReplacesTheProposal() {
+        ScriptedDialogs script;
+        script.expectModal("TNameForm", [](QDialog*) {
+            QCOMPARE(NameForm->focusWidget(), NameForm->NameEdit);
+            QTest::keyClicks(NameForm->NameEdit, QStringLiteral("Jo"));
+            QTest::keyClick(NameForm->NameEdit, Qt::Key_Return);
+        });
+        TestForm->Action1->trigger();
+        QVERIFY2(script.done(), qPrintable(script.report()));
+        QCOMPARE(TestForm->CandidateName, QStringLiteral("Jo"));
     }
 
     void nameDialogKeepsWhatWasTyped() {

@@ -72,4 +72,5 @@ void TTestForm::CloseCurrentExam() {
     Panel4->show();
     if (NoteButton)
         NoteButton->show();
+    UpdateMenuAccelerators();
 }

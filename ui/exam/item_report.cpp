@@ -51,12 +51,14 @@ report::Page ItemReportTemplate::page() const {
 
     report::Band& title = page.band(TitleHeight);
     title.rectangle(QRectF(10.054, 12.965, 30.692, 8.731)); // ppShape1
+    // The rule starts inside the frame; the family label, opaque and over it, hides that part.
+    title.line(28.046, 19.315, 152.929); // ppLine1
     report::TextStyle family = arial(16, true);
     family.italic = true;
     family.color = QColor(0, 0, 128);
+    family.transparent = false;
     title.label(QRectF(11.906, 14.023, 27.517, 6.350), QStringLiteral(" Orvenda "), family);
     title.label(QRectF(135.467, 14.023, 45.508, 5.027), ppLabel4, arial(12, true, Qt::AlignRight));
-    title.line(28.046, 19.315, 152.929); // ppLine1
     title.label(QRectF(150.548, 19.844, 30.427, 4.233), ppLabel1, arial(10, true, Qt::AlignRight));
     title.memo(QRectF(12.700, 29.104, 168.275, 5.027), ppMemo1, arial(10));
 

@@ -223,6 +223,7 @@ void TTestForm::ExamControls() {
     Print1->setEnabled(true);
     if (LearnButton)
         LearnButton->setEnabled(true);
+    UpdateMenuAccelerators();
 }
 
 void TTestForm::CenterExamButtons() {

@@ -56,11 +56,18 @@ TTestForm::TTestForm(QWidget* parent) : QMainWindow(parent) {
     buildBottomBar();
     buildWelcomePanel();
     buildTimer();
+    UpdateMenuAccelerators();
 
     app::guard([this] { FormCreate(); });
 }
 
-TTestForm::~TTestForm() = default;
+TTestForm::~TTestForm() {
+    // The window's event filters read its members. They go before the members do: the window's
+    // own teardown still hides and resizes its children, and would reach them.
+    for (const QString& name :
+         {QStringLiteral("QuestionViewEvents"), QStringLiteral("WelcomePanelEvents")})
+        delete findChild<QObject*>(name);
+}
 
 QList<QAction*> TTestForm::examActions() const {
     return {Action1, Action2, Action3, Action4, Action5,
@@ -127,6 +134,17 @@ void TTestForm::buildMenus() {
     About1 = Help1->addAction(QStringLiteral("Ab&out"));
     About1->setObjectName(QStringLiteral("About1"));
     connect(About1, &QAction::triggered, this, guarded([this] { About1Click(); }));
+}
+
+void TTestForm::UpdateMenuAccelerators() {
+    // A menu title keeps its Alt+letter even while disabled, and Qt then shares the key with a
+    // control that has the same letter: each press only moves the focus between the two. The
+    // disabled Exams menu gives up Alt+M to "&Mark this item", and File gives up Alt+F to the
+    // welcome panel's "&F".
+    const bool welcome = Panel4 && !Panel4->isHidden();
+    File1->menuAction()->setText(welcome ? QStringLiteral("File") : QStringLiteral("&File"));
+    N21->menuAction()->setText(N21->isEnabled() ? QStringLiteral("Exa&ms")
+                                                : QStringLiteral("Exams"));
 }
 
 void TTestForm::buildContainers() {

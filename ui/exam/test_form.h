@@ -135,6 +135,8 @@ public:
     void StartPracticeExam();
     void StartUserExam();
     void ExamControls();
+    // Leaves each Alt+letter to one control in the window's present state.
+    void UpdateMenuAccelerators();
     void CenterExamButtons();
 
     // ---- Top bar, question area, bottom bar (question_view.cpp, answering.cpp).

@@ -48,7 +48,9 @@ widgets::OutlinedLabel* makeTitle(QWidget* parent, const QString& name, const QS
 // left where a resize during an exam found them.
 class CenterOnShow : public QObject {
 public:
-    CenterOnShow(TTestForm* form, QObject* parent) : QObject(parent), form_(form) {}
+    CenterOnShow(TTestForm* form, QObject* parent) : QObject(parent), form_(form) {
+        setObjectName(QStringLiteral("WelcomePanelEvents"));
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
