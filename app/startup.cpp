@@ -16,47 +16,35 @@
 
 namespace app {
 
-namespace {
-
-template <class T> T* create(std::vector<std::unique_ptr<QObject>>& owned, T*& instance) {
+template <class T> void Forms::create(T*& instance) {
     auto object = std::make_unique<T>();
     instance = object.get();
-    owned.push_back(std::move(object));
-    return instance;
+    owned_.push_back({std::move(object), [&instance] { instance = nullptr; }});
 }
 
-} // namespace
-
 Forms::Forms() {
-    create(owned_, MainForm);
-    create(owned_, TestForm);
-    create(owned_, ProgressForm);
-    create(owned_, ScoreForm);
-    create(owned_, NameForm);
-    create(owned_, ReviewForm);
-    create(owned_, NoteForm);
-    create(owned_, OptionsForm);
-    create(owned_, DM);
-    create(owned_, AboutForm);
-    create(owned_, SamplerForm);
-    create(owned_, Pict1Form);
+    create(MainForm);
+    create(TestForm);
+    create(ProgressForm);
+    create(ScoreForm);
+    create(NameForm);
+    create(ReviewForm);
+    create(NoteForm);
+    create(OptionsForm);
+    create(DM);
+    create(AboutForm);
+    create(SamplerForm);
+    create(Pict1Form);
 }
 
 Forms::~Forms() {
-    while (!owned_.empty())
+    // Each pointer goes before its window: what runs while a window or the data module is torn
+    // down (a table closing, a window hiding) finds the windows already gone as null, never as
+    // a destroyed object.
+    while (!owned_.empty()) {
+        owned_.back().forget();
         owned_.pop_back();
-    MainForm = nullptr;
-    TestForm = nullptr;
-    ProgressForm = nullptr;
-    ScoreForm = nullptr;
-    NameForm = nullptr;
-    ReviewForm = nullptr;
-    NoteForm = nullptr;
-    OptionsForm = nullptr;
-    DM = nullptr;
-    AboutForm = nullptr;
-    SamplerForm = nullptr;
-    Pict1Form = nullptr;
+    }
 }
 
 std::unique_ptr<Forms> createForms() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,13 @@ public:
     Forms& operator=(const Forms&) = delete;
 
 private:
-    std::vector<std::unique_ptr<QObject>> owned_;
+    template <class T> void create(T*& instance);
+    // Each window with the single-instance pointer that names it.
+    struct Owned {
+        std::unique_ptr<QObject> object;
+        std::function<void()> forget; // sets the pointer to null
+    };
+    std::vector<Owned> owned_;
 };
 
 std::unique_ptr<Forms> createForms();

@@ -25,6 +25,8 @@ TDM::TDM(QObject* parent) : QObject(parent), session(data::SessionName) {
 }
 
 TDM::~TDM() {
+    // Closing reports a state change; the Sampler window it would update may be gone already.
+    disconnect(&dsUserSet, nullptr, this, nullptr);
     dtUserSet.close();
 }
 

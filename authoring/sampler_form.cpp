@@ -172,9 +172,12 @@ TSamplerForm::TSamplerForm(QWidget* parent) : QMainWindow(parent) {
     setMinimumSize(646, 462);
     resize(646, 481);
 
+    // Entering the page by a focus move inside this window; focus coming back from a drop-down
+    // list or from another window is no entry.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const auto inside = [this](QWidget* w) { return w && TabSheet2->isAncestorOf(w); };
-        if (inside(now) && !inside(old) && now != ListBox1)
+        const bool fromThisWindow = old && old->window() == this;
+        if (inside(now) && fromThisWindow && !inside(old) && now != ListBox1)
             app::guard([this] { TabSheet2Enter(); });
     });
 
@@ -586,8 +589,17 @@ void TSamplerForm::Emptyquestionset1Click() {
     store::Table& t = DM->dtUserSet;
     t.close();
     t.setExclusive(true);
-    t.open();
-    t.emptyTable();
+    try {
+        t.open();
+        t.emptyTable();
+    } catch (...) {
+        // Held by another program: the set goes back to shared use, open as before, so that
+        // the Sampler stays usable; the refusal is what the user is told.
+        t.close();
+        t.setExclusive(false);
+        app::guard([&t] { t.open(); });
+        throw;
+    }
 }
 
 void TSamplerForm::Exit1Click() {

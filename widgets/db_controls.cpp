@@ -141,7 +141,6 @@ void DBMemo::load() {
 }
 
 DBCheckBox::DBCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
-    setTristate(true);
     connect(&link_, &FieldLink::reload, this, &DBCheckBox::load);
     load();
 }
@@ -154,12 +153,9 @@ void DBCheckBox::nextCheckState() {
 
 void DBCheckBox::load() {
     const QVariant v = link_.value();
-    if (!link_.active())
-        setCheckState(Qt::Unchecked);
-    else if (v.isNull())
-        setCheckState(Qt::PartiallyChecked);
-    else
-        setCheckState(v.toBool() ? Qt::Checked : Qt::Unchecked);
+    // A flag never set (a new item's) reads false: unchecked, not half-checked, which a screen
+    // reader would call checked.
+    setCheckState(link_.active() && v.toBool() ? Qt::Checked : Qt::Unchecked);
 }
 
 // --- DBNavigator ------------------------------------------------------------------------------
@@ -232,10 +228,15 @@ void DBNavigator::setDataSource(store::DataSource* source) {
     source_ = source;
     if (source_) {
         connect(source_, &store::DataSource::dataChange, this, [this](const QString& field) {
-            if (field.isEmpty())
+            if (field.isEmpty()) {
+                edge_ = Edge::None;
                 follow();
+            }
         });
-        connect(source_, &store::DataSource::stateChange, this, &DBNavigator::follow);
+        connect(source_, &store::DataSource::stateChange, this, [this] {
+            edge_ = Edge::None;
+            follow();
+        });
     }
     follow();
 }
@@ -261,14 +262,17 @@ void DBNavigator::click(Button which) {
             break;
         }
     });
+    // First and Last reach an end of the table: the buttons towards it go off, as after
+    // moving past it, until the next move.
+    edge_ = which == First ? Edge::Start : which == Last ? Edge::End : Edge::None;
     follow();
 }
 
 void DBNavigator::follow() {
     const Table* t = source_ ? source_->table() : nullptr;
     const bool any = t && t->isOpen() && !t->isEmpty() && t->state() != store::State::Insert;
-    const bool up = any && !t->bof();
-    const bool down = any && !t->eof();
+    const bool up = any && !t->bof() && edge_ != Edge::Start;
+    const bool down = any && !t->eof() && edge_ != Edge::End;
     buttons_[First]->setEnabled(up);
     buttons_[Prior]->setEnabled(up);
     buttons_[Next]->setEnabled(down);

@@ -81,8 +81,8 @@ private:
     bool loading_ = false;
 };
 
-// A boolean field: an empty (never set) value shows the indeterminate look and counts as false;
-// a click sets the opposite of what the value counts as.
+// A boolean field: an empty (never set) value shows unchecked and counts as false; a click sets
+// the opposite of what the value counts as.
 class DBCheckBox : public QCheckBox {
     Q_OBJECT
 public:
@@ -113,6 +113,8 @@ private:
     void follow();
     QPointer<store::DataSource> source_;
     QToolButton* buttons_[4] = {};
+    enum class Edge { None, Start, End };
+    Edge edge_ = Edge::None; // reached by First or Last
 };
 
 // One node per record, labelled by one field, in the table's order. Selecting a node makes its

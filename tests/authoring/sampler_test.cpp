@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
@@ -120,8 +121,11 @@ private Q_SLOTS:
     void firstItemShownAndSectionChoiceNotSavedElsewhere();
     void emptyQuestionSet_data();
     void emptyQuestionSet();
+    void emptyRefusedByStore();
+    void focusStaysOnTheTypeBox();
     void saveRefusedByStore();
     void layoutFollowsWindowSize();
+    void quitWhileTheSetIsOpen();
 
 private:
     // Opens the Sampler from the start window, runs `body` in it and closes it with OK.
@@ -137,6 +141,21 @@ private:
 
     testsupport::ExamFixture fx_;
 };
+
+// The program ends while the Sampler holds the user set: closing the set at the end updates no
+// window that is already gone.
+void SamplerTest::quitWhileTheSetIsOpen() {
+    DM->dtUserSet.open();
+    QPointer<TSamplerForm> sampler = SamplerForm;
+    QStringList touched;
+    connect(&DM->dsUserSet, &store::DataSource::stateChange, this, [&] {
+        if (SamplerForm && !sampler)
+            touched << QStringLiteral("a destroyed Sampler window");
+    });
+    fx_.tearDown();
+    QVERIFY2(touched.isEmpty(), qPrintable(touched.join(QLatin1Char('\n'))));
+    QVERIFY(fx_.setUp());
+}
 
 void SamplerTest::init() {
     QVERIFY2(fx_.setUp(), qPrintable(fx_.error()));
@@ -462,6 +481,70 @@ void SamplerTest::emptyQuestionSet() {
         QVERIFY_THROWS_EXCEPTION(palvexa::Error, peer.open());
     });
     QCOMPARE(readUserSet().size(), left);
+}
+
+// Emptying while another program holds the set: the refusal is said, nothing is lost, and the
+// Sampler goes on working on the set as it was.
+void SamplerTest::emptyRefusedByStore() {
+    writeUserSet({{1, QStringLiteral("one"), false, 1, {}, {}, {}},
+                  {2, QStringLiteral("two"), false, 1, {}, {}, {}}});
+    ScriptedDialogs script;
+    runSampler(script, [&] {
+        TSamplerForm* f = SamplerForm;
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--hold-lock"), QDir::currentPath()});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+        script
+            .expectQuestion(MsgKind::Warning,
+                            QStringLiteral("This action will erase all items in this question "
+                                           "set!\rAre you sure?"),
+                            QMessageBox::Ok)
+            .expectError(
+                QStringLiteral("The table file \"velmorausr.DAT\" is locked by another program."));
+        f->Emptyquestionset1->trigger();
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+
+        QVERIFY(DM->dtUserSet.isOpen());
+        QVERIFY(!DM->dtUserSet.exclusive());
+        QCOMPARE(DM->dtUserSet.recordCount(), 2);
+        QVERIFY(f->AddAct->isEnabled() && f->EditAct->isEnabled());
+        selectItem(2);
+        QCOMPARE(DM->dtUserSet.asText(data::Q_TEXT), QStringLiteral("two"));
+    });
+    QCOMPARE(readUserSet().size(), 2);
+}
+
+// The type box's drop-down and a switch to another window leave the focus where it was; only a
+// move into the page from elsewhere in the window sends it to the section list.
+void SamplerTest::focusStaysOnTheTypeBox() {
+    writeUserSet({{1, QStringLiteral("one"), false, 1, {}, {}, {}}});
+    ScriptedDialogs script;
+    runSampler(script, [&] {
+        TSamplerForm* f = SamplerForm;
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->PageControl1->setCurrentWidget(f->TabSheet2);
+        f->ListBox1->setFocus();
+        f->ComboBox1->setFocus();
+        QCOMPARE(f->focusWidget(), f->ComboBox1);
+
+        f->ComboBox1->showPopup();
+        f->ComboBox1->hidePopup();
+        QCoreApplication::processEvents();
+        QCOMPARE(f->focusWidget(), f->ComboBox1);
+
+        QWidget other(f, Qt::Window); // a window the modal Sampler lets through
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.hide();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QTRY_COMPARE(QApplication::focusWidget(), f->ComboBox1);
+    });
 }
 
 void SamplerTest::saveRefusedByStore() {

@@ -4,6 +4,7 @@
 #include "support/scripted_dialogs.h"
 #include "widgets/db_controls.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,7 +22,7 @@ private Q_SLOTS:
     void cleanup();
     void typingBeginsEditing_data();
     void typingBeginsEditing();
-    void checkBoxShowsNeverSetFlagAsIndeterminate();
+    void checkBoxShowsNeverSetFlagAsUnchecked();
     void controlsFollowTheTable();
     void navigatorPostsAndMoves();
     void untouchedNewRecordIsDroppedOnMove();
@@ -152,20 +153,26 @@ void DbControlsTest::typingBeginsEditing() {
     QCOMPARE(table_->recordCount(), std::max(records, 1));
 }
 
-void DbControlsTest::checkBoxShowsNeverSetFlagAsIndeterminate() {
+void DbControlsTest::checkBoxShowsNeverSetFlagAsUnchecked() {
     fill(1, false);
     showControls();
-    QCOMPARE(box_->checkState(), Qt::PartiallyChecked);
-    // Counts as false: the first click makes it true.
+    // A flag never set reads false, on screen and to a screen reader alike.
+    const auto checkedForReader = [this] {
+        return QAccessible::queryAccessibleInterface(box_)->state().checked;
+    };
+    QCOMPARE(box_->checkState(), Qt::Unchecked);
+    QVERIFY(!checkedForReader());
+    // The first click makes it true.
     QTest::mouseClick(box_, Qt::LeftButton, {}, QPoint(8, box_->height() / 2));
     QCOMPARE(table_->state(), State::Edit);
     QCOMPARE(table_->value(QStringLiteral("FLAG")), QVariant(true));
     QCOMPARE(box_->checkState(), Qt::Checked);
+    QVERIFY(checkedForReader());
     QTest::mouseClick(box_, Qt::LeftButton, {}, QPoint(8, box_->height() / 2));
     QCOMPARE(table_->value(QStringLiteral("FLAG")), QVariant(false));
     QCOMPARE(box_->checkState(), Qt::Unchecked);
     table_->cancel();
-    QCOMPARE(box_->checkState(), Qt::PartiallyChecked);
+    QCOMPARE(box_->checkState(), Qt::Unchecked);
 }
 
 void DbControlsTest::controlsFollowTheTable() {
@@ -216,7 +223,7 @@ void DbControlsTest::navigatorPostsAndMoves() {
 
     QTest::mouseClick(nav_->button(DBNavigator::Last), Qt::LeftButton);
     QCOMPARE(table_->recNo(), 3);
-    QTest::mouseClick(nav_->button(DBNavigator::Next), Qt::LeftButton);
+    // At the end: nothing further to go to.
     QVERIFY(!nav_->button(DBNavigator::Next)->isEnabled());
     QVERIFY(!nav_->button(DBNavigator::Last)->isEnabled());
     QTest::mouseClick(nav_->button(DBNavigator::Prior), Qt::LeftButton);

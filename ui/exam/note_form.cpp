@@ -5,6 +5,7 @@
 #include "ui/exam/test_form.h"
 #include "ui/forms.h"
 #include "widgets/db_controls.h"
+#include "widgets/escape.h"
 #include "widgets/outlined_label.h"
 #include "widgets/placement.h"
 
@@ -104,10 +105,9 @@ TNoteForm::TNoteForm(QWidget* parent) : QDialog(parent) {
             [this] { app::guard([this] { Button2Click(); }); });
     connect(Button3, &QPushButton::clicked, this,
             [this] { app::guard([this] { Button3Click(); }); });
-    // Exit, the close box and Escape all end the dialog here.
-    connect(this, &QDialog::finished, this, [this] { app::guard([this] { FormClose(); }); });
 
     setTables(TestForm ? &TestForm->Tables : nullptr);
+    widgets::ignoreEscape(this);
 }
 
 void TNoteForm::setTables(data::ExamTables* tables) {
@@ -120,6 +120,12 @@ void TNoteForm::showFor(const QString& examTitle) {
     Label2->setText(
         noteItemLine(examTitle, tables_ ? tables_->dtCurrentSet.asInteger(data::Q_OR_NUMBER) : 0));
     app::execModal(this);
+}
+
+void TNoteForm::done(int result) {
+    // Exit and the close box both end the dialog here.
+    app::guard([this] { FormClose(); });
+    QDialog::done(result);
 }
 
 void TNoteForm::resizeEvent(QResizeEvent* event) {

@@ -44,6 +44,10 @@ public:
     void Button3Click();
     void FormClose();
 
+    // Closing (Exit or the close box) cancels the pending edit while the window still shows, so
+    // that the exam window behind it is not redrawn (which would drop a Learn Now key).
+    void done(int result) override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
