@@ -118,8 +118,8 @@ void TestShell::startTestingAndBack() {
         QVERIFY(TestForm->Panel4->isVisibleTo(TestForm));
         QVERIFY(!TestForm->ScrollBox1->isVisibleTo(TestForm));
         QVERIFY(!TestForm->Panel2->isVisibleTo(TestForm));
-        for (QAction* a : TestForm->examActions())
-            QVERIFY(a->isEnabled());
+        // No exam yet: the Exams menu offers them (an exam disables it).
+        QVERIFY(TestForm->N21->menuAction()->isEnabled());
         if (byCloseBox)
             TestForm->close();
         else

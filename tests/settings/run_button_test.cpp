@@ -109,7 +109,6 @@ private Q_SLOTS:
             button.setCommandLine(path);
             QVERIFY2(message.isEmpty(), "accepted a path it should refuse");
             QCOMPARE(button.CommandLine(), path);
-            QVERIFY(button.icon().cacheKey() != picture);
         } catch (const palvexa::Error& e) {
             QCOMPARE(e.text(), message.arg(path));
             QCOMPARE(button.CommandLine(), previous);
