@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 using bank::Question;
 using interchange::Format;
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void aikenSaysWhatItCannotCarry();
     void appendGivesIdsAfterExisting();
     void lockedSetStaysUnchanged();
+    void failureMidwayAddsNothing();
 };
 
 void TestInterchange::reads_data() {
@@ -368,6 +370,29 @@ void TestInterchange::lockedSetStaysUnchanged() {
     QCOMPARE(interchange::readUserSet(mine.table).size(), 1);
     UserSet fresh(file);
     QCOMPARE(fresh.table.recordCount(), 1);
+}
+
+// The store refuses the third item (a trigger plays a full disk): the first two go too.
+void TestInterchange::failureMidwayAddsNothing() {
+    const QString file = dir_.filePath("midway.DAT");
+    { UserSet create(file); }
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.Q_TEXT = 'boom' "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    UserSet set(file);
+    QVERIFY_THROWS_EXCEPTION(
+        palvexa::Error, interchange::appendToUserSet(set.table, {item("one", {"a"}, {0}, false),
+                                                                 item("two", {"a"}, {0}, false),
+                                                                 item("boom", {"a"}, {0}, false)}));
+    QCOMPARE(set.table.state(), store::State::Browse);
+    QCOMPARE(set.table.recordCount(), 0);
+    UserSet fresh(file);
+    QCOMPARE(fresh.table.recordCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestInterchange)
