@@ -12,47 +12,6 @@ namespace interchange {
 
 namespace {
 
-// The line (1-based) of the first byte sequence that is not UTF-8; 0 when all is.
-int firstBadUtf8Line(QByteArrayView bytes) {
-    int line = 1;
-    for (qsizetype i = 0; i < bytes.size();) {
-        const auto c = uchar(bytes[i]);
-        if (c == '\n')
-            ++line;
-        int extra = 0;
-        char32_t value = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            value = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            value = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            value = c & 0x07;
-        } else {
-            return line;
-        }
-        if (i + extra >= bytes.size())
-            return line;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = uchar(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return line;
-            value = (value << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
-        static const char32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (value < least[extra] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
-            return line;
-        i += extra + 1;
-    }
-    return 0;
-}
-
 // The file's text: UTF-8 with an optional BOM, line ends made "\n". Sets error when the bytes
 // are not text.
 QString decodeText(const QByteArray& bytes, QString& error) {
@@ -63,7 +22,7 @@ QString decodeText(const QByteArray& bytes, QString& error) {
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
-    if (const int line = firstBadUtf8Line(view); line > 0) {
+    if (const int line = bank::firstLineNotUtf8(view); line > 0) {
         error = QStringLiteral("The file is not UTF-8 text (line %1)").arg(line);
         return {};
     }

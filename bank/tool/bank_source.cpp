@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
-#include <QStringDecoder>
 #include <algorithm>
 #include <yaml-cpp/yaml.h>
 
@@ -302,30 +301,42 @@ void parseQuestion(const YAML::Node& node, int position, const QString& file, So
         bank.questions.append(q); // keeps its id in the numbering check
 }
 
-// The 1-based line of the first byte sequence that is not UTF-8; 0 when the text is all UTF-8.
-int firstLineNotUtf8(const QByteArray& text) {
-    int line = 1;
-    qsizetype start = 0;
-    while (start <= text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = decoder.decode(QByteArrayView(text).sliced(start, end - start));
-        Q_UNUSED(decoded);
-        if (decoder.hasError())
-            return line;
-        start = end + 1;
-        ++line;
-    }
-    return 0;
-}
-
 QString lowerSuffix(const QString& name) {
     return QFileInfo(name).suffix().toLower();
 }
 
 } // namespace
+
+int firstLineNotUtf8(QByteArrayView bytes) {
+    int line = 1;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto c = uchar(bytes[i]);
+        if (c < 0x80) {
+            line += c == '\n';
+            ++i;
+            continue;
+        }
+        // A lead byte, its continuation bytes, and a value that needed them all.
+        const int extra = (c & 0xE0) == 0xC0   ? 1
+                          : (c & 0xF0) == 0xE0 ? 2
+                          : (c & 0xF8) == 0xF0 ? 3
+                                               : 0;
+        if (extra == 0 || i + extra >= bytes.size())
+            return line;
+        char32_t value = c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = uchar(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return line;
+            value = (value << 6) | (next & 0x3F);
+        }
+        static const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (value < least[extra] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+            return line;
+        i += extra + 1;
+    }
+    return 0;
+}
 
 QStringList expandInputs(const QStringList& inputs, QList<Problem>* problems) {
     QStringList files;

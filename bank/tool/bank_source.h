@@ -20,6 +20,10 @@ struct SourceBank {
 // take a default section when they name none. A user-set question with a problem is left out.
 enum class SourceKind { Bank, UserSet };
 
+// The 1-based line of the first byte sequence that is not UTF-8 (a sequence cut short, an
+// overlong form, a surrogate); 0 when all of it is UTF-8.
+int firstLineNotUtf8(QByteArrayView bytes);
+
 // Directories stand for their *.yaml files, sorted by name; files are taken as given.
 QStringList expandInputs(const QStringList& inputs, QList<Problem>* problems);
 
