@@ -4,8 +4,11 @@
 #include "app/dialogs.h"
 #include "app/main_form.h"
 #include "authoring/dm.h"
+#include "authoring/import_report_form.h"
 #include "data/fields.h"
 #include "grading/grading.h"
+#include "interchange/formats.h"
+#include "interchange/user_set.h"
 #include "ui/forms.h"
 #include "widgets/db_controls.h"
 #include "widgets/outlined_label.h"
@@ -14,6 +17,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +28,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -41,6 +47,28 @@ constexpr int ChoiceStep = 36; // rows of the "Responce choices" page
 constexpr int ChoiceEditLeft = 44;
 constexpr int ChoiceRightGap = 10;
 const int PanelWidths[4] = {70, 80, 100, 100};
+
+// The file dialogs' name filters, one per format, and the suffix an export adds when the name
+// has none.
+struct FileKind {
+    interchange::Format format;
+    const char* filter;
+    const char* suffix;
+};
+const FileKind FileKinds[] = {
+    {interchange::Format::Aiken, "Aiken text (*.txt)", "txt"},
+    {interchange::Format::Gift, "GIFT text (*.gift *.txt)", "gift"},
+    {interchange::Format::Csv, "CSV table (*.csv)", "csv"},
+    {interchange::Format::Yaml, "Palvexa YAML (*.yaml *.yml)", "yaml"},
+};
+
+const FileKind& fileKindOf(const QFileDialog* dialog) {
+    for (const FileKind& k : FileKinds) {
+        if (dialog->selectedNameFilter() == QLatin1String(k.filter))
+            return k;
+    }
+    return FileKinds[0];
+}
 
 enum class Glyph { Add, Edit, Delete, Save, Cancel };
 
@@ -150,6 +178,7 @@ TSamplerForm::TSamplerForm(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
 
     buildStatusBar();
+    buildFileDialogs();
 
     // The data-aware controls show the data module's table.
     if (DM) {
@@ -205,6 +234,15 @@ void TSamplerForm::buildActions() {
 void TSamplerForm::buildMenus() {
     File1 = menuBar()->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
+    Importquestions1 = File1->addAction(QStringLiteral("&Import questions..."));
+    Importquestions1->setObjectName(QStringLiteral("Importquestions1"));
+    connect(Importquestions1, &QAction::triggered, this,
+            [this] { app::guard([this] { Importquestions1Click(); }); });
+    Exportquestions1 = File1->addAction(QStringLiteral("&Export questions..."));
+    Exportquestions1->setObjectName(QStringLiteral("Exportquestions1"));
+    connect(Exportquestions1, &QAction::triggered, this,
+            [this] { app::guard([this] { Exportquestions1Click(); }); });
+    File1->addSeparator();
     Exit1 = File1->addAction(QStringLiteral("E&xit"));
     Exit1->setObjectName(QStringLiteral("Exit1"));
     connect(Exit1, &QAction::triggered, this, [this] { app::guard([this] { Exit1Click(); }); });
@@ -441,6 +479,24 @@ void TSamplerForm::buildStatusBar() {
     }
 }
 
+void TSamplerForm::buildFileDialogs() {
+    QStringList filters;
+    for (const FileKind& k : FileKinds)
+        filters << QLatin1String(k.filter);
+    ImportDialog1 = new QFileDialog(this, QStringLiteral("Import questions"));
+    ImportDialog1->setObjectName(QStringLiteral("ImportDialog1"));
+    ImportDialog1->setFileMode(QFileDialog::ExistingFile);
+    ImportDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    ExportDialog1 = new QFileDialog(this, QStringLiteral("Export questions"));
+    ExportDialog1->setObjectName(QStringLiteral("ExportDialog1"));
+    ExportDialog1->setFileMode(QFileDialog::AnyFile);
+    ExportDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    for (QFileDialog* d : {ImportDialog1, ExportDialog1}) {
+        d->setOption(QFileDialog::DontUseNativeDialog);
+        d->setNameFilters(filters);
+    }
+}
+
 void TSamplerForm::setPanelText(int index, const QString& text) {
     StatusPanels[index]->setText(text);
 }
@@ -600,6 +656,65 @@ void TSamplerForm::Emptyquestionset1Click() {
         app::guard([&t] { t.open(); });
         throw;
     }
+}
+
+bool TSamplerForm::browsingForTransfer() {
+    const store::Table& t = DM->dtUserSet;
+    if (!t.isOpen())
+        return false;
+    if (t.state() == State::Browse)
+        return true;
+    app::ask(app::MsgKind::Information,
+             QStringLiteral("Save or cancel the item you are editing first."), QMessageBox::Ok);
+    return false;
+}
+
+void TSamplerForm::Importquestions1Click() {
+    if (!browsingForTransfer() || app::execModal(ImportDialog1) != QDialog::Accepted)
+        return;
+    const QString file = ImportDialog1->selectedFiles().value(0);
+    const interchange::ReadResult read =
+        interchange::readQuestionFile(fileKindOf(ImportDialog1).format, file);
+    if (!read.error.isEmpty())
+        throw palvexa::Error(
+            QStringLiteral("Cannot import %1: %2").arg(QFileInfo(file).fileName(), read.error));
+    QListWidgetItem* sect = ListBox1->currentItem();
+    TImportReportForm report(read, file, sect && sect->isSelected() ? ListBox1->row(sect) + 1 : 1,
+                             this);
+    if (app::execModal(&report) != QDialog::Accepted)
+        return;
+    QList<bank::Question> items = read.items;
+    for (bank::Question& q : items) {
+        if (q.section == 0)
+            q.section = report.defaultSection();
+    }
+    try {
+        interchange::appendToUserSet(DM->dtUserSet, items);
+    } catch (const palvexa::Error& e) {
+        throw palvexa::Error(QStringLiteral("No questions were imported: ") + e.text());
+    }
+}
+
+void TSamplerForm::Exportquestions1Click() {
+    if (!browsingForTransfer() || app::execModal(ExportDialog1) != QDialog::Accepted)
+        return;
+    const FileKind& kind = fileKindOf(ExportDialog1);
+    QString file = ExportDialog1->selectedFiles().value(0);
+    if (QFileInfo(file).suffix().isEmpty())
+        file += u'.' + QLatin1String(kind.suffix);
+    const QList<bank::Question> items = interchange::readUserSet(DM->dtUserSet);
+    const interchange::WriteResult written = interchange::writeQuestions(kind.format, items);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(written.bytes) < 0 || !out.commit())
+        throw palvexa::Error(QStringLiteral("Cannot write %1: %2")
+                                 .arg(QFileInfo(file).fileName(), out.errorString()));
+    if (!written.losses.isEmpty())
+        app::ask(app::MsgKind::Information,
+                 QStringLiteral("%1 items written to %2. What the format could not carry:\r")
+                         .arg(items.size())
+                         .arg(QFileInfo(file).fileName()) +
+                     written.losses.join(u'\r'),
+                 QMessageBox::Ok);
 }
 
 void TSamplerForm::Exit1Click() {

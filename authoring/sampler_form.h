@@ -4,6 +4,7 @@
 
 class QAction;
 class QComboBox;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -45,6 +46,8 @@ public:
     QAction* EditAct = nullptr;
     QAction* DelAct = nullptr;
     QMenu* File1 = nullptr;
+    QAction* Importquestions1 = nullptr;
+    QAction* Exportquestions1 = nullptr;
     QAction* Exit1 = nullptr;
     QMenu* Items1 = nullptr;
     QAction* Emptyquestionset1 = nullptr;
@@ -83,6 +86,10 @@ public:
     QPushButton* BitBtn1 = nullptr; // Save
     QPushButton* BitBtn2 = nullptr; // Cancel
     QLabel* StatusPanels[4] = {};
+    // The files questions are imported from and exported to; the name filter chosen is the
+    // format.
+    QFileDialog* ImportDialog1 = nullptr;
+    QFileDialog* ExportDialog1 = nullptr;
 
     // Handlers.
     void AddActExecute();
@@ -95,6 +102,8 @@ public:
     void TabSheet2Enter();
     void PageControl1Resize();
     void Emptyquestionset1Click();
+    void Importquestions1Click();
+    void Exportquestions1Click();
     void Exit1Click();
     void About1Click();
 
@@ -112,4 +121,7 @@ private:
     void buildToolBar();
     QWidget* buildPages();
     void buildStatusBar();
+    void buildFileDialogs();
+    // False, with a word to the user, while an item is being edited or added.
+    bool browsingForTransfer();
 };

@@ -10,6 +10,8 @@
 #     against one INSERT ... SELECT; its arguments come from BUILDER_ARGS: a question count
 #     (default 100000), --runs=N (default 3), --fresh (the bank is kept in
 #     build-bench/bench/builder-bench-<count>/ between runs).
+#   import_bench: 10,000 questions imported into the user question set per format (read + one-
+#     transaction append), and the Test Sampler's item tree over them (rebuild, page scroll).
 #   startup_bench: the program and a bare window of the same size started by turns on an Xvfb
 #     display, process start to the first map of the top-level window; STARTUP_RUNS runs of each
 #     (default 15). Needs xvfb-run (Debian package xvfb); skipped without it.
@@ -17,7 +19,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 targets=(palvexa palvexa_bank_data store_bench view_bench launch_bench builder_bench
-    first_exam_bench bare_window)
+    first_exam_bench bare_window import_bench)
 if pkg-config --exists xcb; then
     targets+=(startup_bench)
 fi
@@ -42,6 +44,8 @@ xvfb() { HOME="$home" xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
     ./bench/launch_bench
     echo
     ./bench/store_bench "$@"
+    echo
+    ./bench/import_bench
     echo
     # shellcheck disable=SC2086
     ./bench/builder_bench ${BUILDER_ARGS:-}

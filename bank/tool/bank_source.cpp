@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
-#include <QStringDecoder>
 #include <algorithm>
 #include <yaml-cpp/yaml.h>
 
@@ -29,6 +28,9 @@ const QStringList kKnownKeys = {"id",     "exam",        "section", "type",     
                                 "answer", "explanation", "exhibit", "exhibit2", "sim",  "note"};
 const QStringList kRequiredKeys = {"id",   "exam",    "section", "type",
                                    "text", "choices", "answer",  "explanation"};
+const QStringList kUserSetRequiredKeys = {"type", "text", "choices", "answer"};
+// Keys of the bank that have no field in the user question set.
+const QStringList kBankOnlyKeys = {"exhibit", "exhibit2", "sim"};
 
 int lineOf(const YAML::Node& node) {
     return node.Mark().line + 1;
@@ -159,7 +161,9 @@ void readAnswer(const YAML::Node& node, Question& q, QuestionCheck& check) {
     }
 }
 
-void parseQuestion(const YAML::Node& node, int position, const QString& file, SourceBank& bank) {
+void parseQuestion(const YAML::Node& node, int position, const QString& file, SourceBank& bank,
+                   SourceKind kind, int defaultSection) {
+    const bool userSet = kind == SourceKind::UserSet;
     QuestionCheck check(bank, file, QStringLiteral("entry %1").arg(position));
     const int line = lineOf(node);
     if (!node.IsMap()) {
@@ -186,6 +190,11 @@ void parseQuestion(const YAML::Node& node, int position, const QString& file, So
             check.report(lineOf(entry.first), QStringLiteral("unknown key '%1'").arg(key));
             continue;
         }
+        if (userSet && kBankOnlyKeys.contains(key)) {
+            check.report(lineOf(entry.first),
+                         QStringLiteral("'%1' has no place in the user question set").arg(key));
+            continue;
+        }
         if (seen.contains(key)) {
             check.report(lineOf(entry.first), QStringLiteral("key '%1' given twice").arg(key));
             continue;
@@ -193,12 +202,13 @@ void parseQuestion(const YAML::Node& node, int position, const QString& file, So
         seen.insert(key);
         values.insert(key, entry.second);
     }
-    for (const QString& key : kRequiredKeys) {
+    for (const QString& key : userSet ? kUserSetRequiredKeys : kRequiredKeys) {
         if (!values.contains(key))
             check.report(line, QStringLiteral("missing key '%1'").arg(key));
     }
 
-    if (values.contains("id") && readInt(values["id"], "id", q.id, check) && q.id < 1)
+    // A user-set item gets its id from the set it goes into.
+    if (!userSet && values.contains("id") && readInt(values["id"], "id", q.id, check) && q.id < 1)
         check.report(lineOf(values["id"]),
                      QStringLiteral("id must be 1 or more (is %1)").arg(q.id));
 
@@ -215,9 +225,13 @@ void parseQuestion(const YAML::Node& node, int position, const QString& file, So
     }
 
     if (values.contains("section") && readInt(values["section"], "section", q.section, check) &&
-        (q.section < 1 || q.section > kSectionCount))
+        (q.section < 1 || q.section > kSectionCount) && !(userSet && q.section == 0))
         check.report(lineOf(values["section"]),
                      QStringLiteral("section must be 1..7 (is %1)").arg(q.section));
+
+    // A user-set item without a section (0, as the Test Sampler keeps it) takes the default.
+    if (userSet && q.section == 0)
+        q.section = defaultSection;
 
     bool typeKnown = false;
     if (values.contains("type")) {
@@ -283,27 +297,8 @@ void parseQuestion(const YAML::Node& node, int position, const QString& file, So
 
     if (!check.failed())
         bank.questions.append(q);
-    else if (q.id > 0)
+    else if (q.id > 0 && !userSet)
         bank.questions.append(q); // keeps its id in the numbering check
-}
-
-// The 1-based line of the first byte sequence that is not UTF-8; 0 when the text is all UTF-8.
-int firstLineNotUtf8(const QByteArray& text) {
-    int line = 1;
-    qsizetype start = 0;
-    while (start <= text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = decoder.decode(QByteArrayView(text).sliced(start, end - start));
-        Q_UNUSED(decoded);
-        if (decoder.hasError())
-            return line;
-        start = end + 1;
-        ++line;
-    }
-    return 0;
 }
 
 QString lowerSuffix(const QString& name) {
@@ -311,6 +306,37 @@ QString lowerSuffix(const QString& name) {
 }
 
 } // namespace
+
+int firstLineNotUtf8(QByteArrayView bytes) {
+    int line = 1;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto c = uchar(bytes[i]);
+        if (c < 0x80) {
+            line += c == '\n';
+            ++i;
+            continue;
+        }
+        // A lead byte, its continuation bytes, and a value that needed them all.
+        const int extra = (c & 0xE0) == 0xC0   ? 1
+                          : (c & 0xF0) == 0xE0 ? 2
+                          : (c & 0xF8) == 0xF0 ? 3
+                                               : 0;
+        if (extra == 0 || i + extra >= bytes.size())
+            return line;
+        char32_t value = c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = uchar(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return line;
+            value = (value << 6) | (next & 0x3F);
+        }
+        static const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (value < least[extra] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+            return line;
+        i += extra + 1;
+    }
+    return 0;
+}
 
 QStringList expandInputs(const QStringList& inputs, QList<Problem>* problems) {
     QStringList files;
@@ -358,7 +384,8 @@ QString exhibitSource(const QString& exhibitsDir, const QString& picture) {
     return QFileInfo(itself).isFile() ? itself : QString();
 }
 
-void parseBankText(const QByteArray& text, const QString& file, SourceBank& into) {
+void parseBankText(const QByteArray& text, const QString& file, SourceBank& into, SourceKind kind,
+                   int defaultSection) {
     // The texts go into the bank as they are written: bytes that are not UTF-8 would come out
     // as replacement characters, so they are named instead.
     if (const int line = firstLineNotUtf8(text); line > 0) {
@@ -391,8 +418,10 @@ void parseBankText(const QByteArray& text, const QString& file, SourceBank& into
         return;
     }
     int position = 0;
-    for (const auto& node : root)
-        parseQuestion(node, ++position, file, into);
+    for (const auto& node : root) {
+        parseQuestion(node, ++position, file, into, kind, defaultSection);
+        ++into.entries;
+    }
 }
 
 SourceBank loadBank(const QStringList& inputs, const QString& exhibitsDir) {

@@ -4,8 +4,12 @@
 #include "bank/tool/bank_stats.h"
 #include "bank/tool/bank_tables.h"
 #include "bank/tool/exhibits.h"
+#include "data/exam_tables.h"
+#include "interchange/formats.h"
+#include "interchange/user_set.h"
 #include "palvexa_version.h"
 #include "platform/error.h"
+#include "store/table.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +26,9 @@ const char kUsage[] =
     "  validate <dir-or-files...> [--exhibits <srcdir>]\n"
     "  compile <dir-or-files...> -o <velmora.DAT> [--exhibits <srcdir>] [--exhibits-out <dir>]\n"
     "  export [--raw] <table file> [-o <out.yaml>]\n"
+    "  export --format aiken|gift|csv|yaml <table file> [-o <out>]\n"
+    "  import --format aiken|gift|csv|yaml <files...> -o <velmorausr.DAT> [--section <1-7>]\n"
+    "         [--dry-run] [--skip-rejected]\n"
     "  create-empty <exam-set|user-set> <file>\n"
     "  stats <dir-or-files...>\n";
 
@@ -30,7 +37,11 @@ struct Arguments {
     QString output;
     QString exhibits;
     QString exhibitsOut;
+    QString format;
+    QString section;
     bool raw = false;
+    bool dryRun = false;
+    bool skipRejected = false;
 };
 
 // Splits the options from the inputs; false (with a message) on a malformed line.
@@ -46,8 +57,10 @@ bool parseArguments(const QStringList& args, const QStringList& allowed, Argumen
             err << "palvexa-bank: unknown option " << a << '\n' << kUsage;
             return false;
         }
-        if (a == "--raw") {
-            parsed.raw = true;
+        if (a == "--raw" || a == "--dry-run" || a == "--skip-rejected") {
+            (a == "--raw"       ? parsed.raw
+             : a == "--dry-run" ? parsed.dryRun
+                                : parsed.skipRejected) = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -61,6 +74,10 @@ bool parseArguments(const QStringList& args, const QStringList& allowed, Argumen
             parsed.exhibits = value;
         else if (a == "--exhibits-out")
             parsed.exhibitsOut = value;
+        else if (a == "--format")
+            parsed.format = value;
+        else if (a == "--section")
+            parsed.section = value;
     }
     return true;
 }
@@ -133,14 +150,106 @@ int compile(const Arguments& a, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
+std::optional<interchange::Format> formatOf(const Arguments& a, QTextStream& err) {
+    const auto format = interchange::formatNamed(a.format);
+    if (!format)
+        err << "palvexa-bank: --format must be aiken, gift, csv or yaml\n";
+    return format;
+}
+
 int exportTable(const Arguments& a, QTextStream& out, QTextStream& err) {
     if (a.inputs.size() != 1) {
         err << "palvexa-bank: export takes one table file\n" << kUsage;
         return 2;
     }
     const TableContents table = readTable(a.inputs.first());
+    if (!a.format.isEmpty()) {
+        const auto format = formatOf(a, err);
+        if (!format || a.raw) {
+            if (a.raw)
+                err << "palvexa-bank: --raw and --format do not go together\n";
+            return 2;
+        }
+        if (table.kind != TableKind::UserSet && table.kind != TableKind::Bank)
+            throw palvexa::Error(
+                QStringLiteral("export --format takes the user question set or the question bank"));
+        if (*format == interchange::Format::Yaml) {
+            writeText(a.output, exportYaml(table), out);
+            return 0;
+        }
+        const interchange::WriteResult written =
+            interchange::writeQuestions(*format, questionsOf(table));
+        for (const QString& loss : written.losses)
+            err << "palvexa-bank: note: " << loss << '\n';
+        writeText(a.output, QString::fromUtf8(written.bytes), out);
+        return 0;
+    }
     writeText(a.output, a.raw ? exportRawYaml(table) : exportYaml(table), out);
     return 0;
+}
+
+// Reads every file; appends what they hold to the user question set in one transaction when
+// nothing was rejected (or --skip-rejected), nothing with --dry-run.
+int importQuestions(const Arguments& a, QTextStream& out, QTextStream& err) {
+    const auto format = formatOf(a, err);
+    if (!format)
+        return 2;
+    if (a.output.isEmpty() && !a.dryRun) {
+        err << "palvexa-bank: import needs -o <velmorausr.DAT> (or --dry-run)\n";
+        return 2;
+    }
+    int section = 1;
+    if (!a.section.isEmpty()) {
+        bool ok = false;
+        section = a.section.toInt(&ok);
+        if (!ok || section < 1 || section > kSectionCount) {
+            err << "palvexa-bank: --section must be 1..7\n";
+            return 2;
+        }
+    }
+    QList<Question> ready;
+    int rejected = 0;
+    for (const QString& file : a.inputs) {
+        const interchange::ReadResult read = interchange::readQuestionFile(*format, file, section);
+        if (!read.error.isEmpty()) {
+            err << file << ": " << read.error << '\n';
+            ++rejected;
+            continue;
+        }
+        for (const QString& line : interchange::rejectionLines(read, file))
+            err << line << '\n';
+        out << file << ": " << read.items.size() << (read.items.size() == 1 ? " item" : " items")
+            << " ready, " << read.rejectedItems << " rejected\n";
+        ready += read.items;
+        rejected += read.rejectedItems;
+    }
+    if (a.dryRun) {
+        out << "Dry run: nothing written\n";
+        return rejected > 0 ? 1 : 0;
+    }
+    if (rejected > 0 && !a.skipRejected) {
+        err << "palvexa-bank: nothing imported: fix or remove the rejected items, or import the "
+            << ready.size() << " ready ones with --skip-rejected\n";
+        return 1;
+    }
+    if (!ready.isEmpty()) {
+        store::Session session(data::SessionName);
+        store::Table table(session);
+        data::configureUserSet(table);
+        table.setFileName(QFileInfo(a.output).absoluteFilePath());
+        table.open();
+        if (table.hasField(data::Q_EXAM_N) || table.hasField(data::Q_OR_NUMBER) ||
+            !table.hasField(data::Q_TEXT)) {
+            table.close();
+            throw palvexa::Error(
+                QStringLiteral("%1 is not a user question set; nothing imported").arg(a.output));
+        }
+        const int first = interchange::appendToUserSet(table, ready);
+        table.close();
+        out << "Imported " << ready.size() << (ready.size() == 1 ? " item" : " items") << " into "
+            << a.output << " (Q_ID " << first << ".." << first + ready.size() - 1 << ")\n";
+    }
+    return rejected > 0 ? 1 : 0;
 }
 
 int createEmpty(const Arguments& a, QTextStream& out, QTextStream& err) {
@@ -189,7 +298,11 @@ int runBankTool(const QStringList& args, QTextStream& out, QTextStream& err) {
     const Command commands[] = {
         {"validate", {"--exhibits"}, validate, true},
         {"compile", {"-o", "--exhibits", "--exhibits-out"}, compile, true},
-        {"export", {"--raw", "-o"}, exportTable, false},
+        {"export", {"--raw", "-o", "--format"}, exportTable, false},
+        {"import",
+         {"--format", "-o", "--section", "--dry-run", "--skip-rejected"},
+         importQuestions,
+         true},
         {"create-empty", {}, createEmpty, false},
         {"stats", {"--exhibits"}, stats, true},
     };

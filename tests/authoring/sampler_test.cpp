@@ -5,11 +5,13 @@
 #include "app/main_form.h"
 #include "app/startup.h"
 #include "authoring/dm.h"
+#include "authoring/import_report_form.h"
 #include "authoring/sampler_form.h"
 #include "data/exam_tables.h"
 #include "data/fields.h"
 #include "exam/exam_state.h"
 #include "grading/grading.h"
+#include "interchange/formats.h"
 #include "support/exam_fixture.h"
 #include "ui/exam/test_form.h"
 #include "ui/forms.h"
@@ -21,9 +23,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
@@ -126,8 +131,14 @@ private Q_SLOTS:
     void saveRefusedByStore();
     void layoutFollowsWindowSize();
     void quitWhileTheSetIsOpen();
+    void importAndExportThroughTheFileMenu();
+    void importIntoALockedSetChangesNothing();
 
 private:
+    // Queues the file dialog: picks the name filter and the file, and accepts.
+    static void expectFile(ScriptedDialogs& script, const QString& filter, const QString& file);
+    // Opens the File menu with Alt+F and picks the item by its accelerator.
+    static void fileMenu(Qt::Key key);
     // Opens the Sampler from the start window, runs `body` in it and closes it with OK.
     void runSampler(ScriptedDialogs& script, const std::function<void()>& body);
     static void type(QWidget* w, const QString& text);
@@ -625,6 +636,135 @@ void SamplerTest::layoutFollowsWindowSize() {
                 QCOMPARE(e->x() + e->width(), f->ScrollBox2->width() - 10);
         }
     });
+}
+
+void SamplerTest::expectFile(ScriptedDialogs& script, const QString& filter, const QString& file) {
+    script.expectModal(QStringLiteral("QFileDialog"), [=](QDialog* d) {
+        auto* fd = static_cast<QFileDialog*>(d);
+        fd->selectNameFilter(filter);
+        fd->selectFile(file);
+        d->accept();
+    });
+}
+
+void SamplerTest::fileMenu(Qt::Key key) {
+    QTest::keyClick(SamplerForm, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(SamplerForm->File1->isVisible());
+    QTest::keyClick(SamplerForm->File1, key);
+}
+
+void SamplerTest::importAndExportThroughTheFileMenu() {
+    writeUserSet({{1, QStringLiteral("one"), false, 2, {"a", "b"}, {true, false}, {}},
+                  {4, QStringLiteral("four"), true, 3, {"a", "b"}, {true, true}, {}}});
+    const QString csv = QDir::current().filePath(QStringLiteral("mine.csv"));
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("question,a,b,c,answer,section\r\n"
+            "Imported one,x,y,,a,\r\n"
+            "\"Imported, \"\"two\"\"\nover two lines\",x,y,z,\"b,c\",3\r\n"
+            "No answer,x,y,,,\r\n");
+    f.close();
+    const QString binary = QDir::current().filePath(QStringLiteral("picture.csv"));
+    QFile b(binary);
+    QVERIFY(b.open(QIODevice::WriteOnly));
+    b.write(QByteArray("\x89PNG\0\0", 6));
+    b.close();
+    const QString gift = QDir::current().filePath(QStringLiteral("out"));
+
+    ScriptedDialogs script;
+    runSampler(script, [&] {
+        TSamplerForm* f = SamplerForm;
+        // The File menu's accelerators are its own.
+        QStringList keys;
+        for (QAction* a : f->File1->actions()) {
+            const qsizetype amp = a->text().indexOf(u'&');
+            if (amp >= 0)
+                keys << a->text().mid(amp + 1, 1).toLower();
+        }
+        QCOMPARE(keys, (QStringList{"i", "e", "x"}));
+
+        // A file that is not text: a clear error, nothing added.
+        expectFile(script, QStringLiteral("CSV table (*.csv)"), binary);
+        script.expectError(QStringLiteral(
+            "Cannot import picture.csv: The file is not a text file (it holds binary data)."));
+        fileMenu(Qt::Key_I);
+        QCOMPARE(panel(1), QStringLiteral(" Items: 2"));
+
+        // The report, then Cancel: nothing added.
+        expectFile(script, QStringLiteral("CSV table (*.csv)"), csv);
+        script.expectModal(QStringLiteral("TImportReportForm"), [](QDialog* d) {
+            QTest::mouseClick(static_cast<TImportReportForm*>(d)->CancelButton, Qt::LeftButton);
+        });
+        fileMenu(Qt::Key_I);
+        QCOMPARE(panel(1), QStringLiteral(" Items: 2"));
+
+        // The report, a section for the item without one, then Import.
+        expectFile(script, QStringLiteral("CSV table (*.csv)"), csv);
+        script.expectModal(QStringLiteral("TImportReportForm"), [](QDialog* d) {
+            auto* r = static_cast<TImportReportForm*>(d);
+            QCOMPARE(r->FileLabel->text(), QStringLiteral("mine.csv"));
+            QCOMPARE(r->ReadyLabel->text(), QStringLiteral("2 items ready to import."));
+            QCOMPARE(r->RejectedLabel->text(), QStringLiteral("1 item cannot be imported:"));
+            QCOMPARE(r->RejectedList->toPlainText(), QStringLiteral("Line 5: no correct choice"));
+            QVERIFY(r->ImportButton->isDefault());
+            r->SectionBox->setCurrentIndex(4);
+            QTest::mouseClick(r->ImportButton, Qt::LeftButton);
+        });
+        fileMenu(Qt::Key_I);
+        QVERIFY2(script.done(), qPrintable(script.report()));
+        // After the existing ones, and the first of them on screen.
+        QCOMPARE(f->fcDBTreeView1->labels(), (QStringList{"1", "4", "5", "6"}));
+        QCOMPARE(header(), QStringLiteral("Item ID: 5"));
+        QCOMPARE(panel(1), QStringLiteral(" Items: 4"));
+
+        // Export as GIFT: the suffix is added, and the file reads back as the set.
+        expectFile(script, QStringLiteral("GIFT text (*.gift *.txt)"), gift);
+        fileMenu(Qt::Key_E);
+        const auto back = interchange::readQuestionFile(interchange::Format::Gift, gift + ".gift");
+        QVERIFY2(back.error.isEmpty(), qPrintable(back.error));
+        QStringList texts;
+        for (const auto& q : back.items)
+            texts << QStringLiteral("%1 %2").arg(q.section).arg(q.text);
+        QCOMPARE(texts, (QStringList{"2 one", "3 four", "5 Imported one",
+                                     "3 Imported, \"two\"\nover two lines"}));
+    });
+    const QList<Item> stored = readUserSet();
+    QCOMPARE(stored.size(), 4);
+    QCOMPARE(stored[2].section, 5);
+    QCOMPARE(stored[3].text, QStringLiteral("Imported, \"two\"\nover two lines"));
+    QCOMPARE(stored[3].correct, (QList<bool>{false, true, true, false, false, false}));
+    QVERIFY(stored[3].multiple);
+}
+
+void SamplerTest::importIntoALockedSetChangesNothing() {
+    writeUserSet({{1, QStringLiteral("one"), false, 3, {"a"}, {true}, {}}});
+    const QString aiken = QDir::current().filePath(QStringLiteral("more.txt"));
+    QFile f(aiken);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("First?\nA. yes\nB. no\nANSWER: A\n\nSecond?\nA. yes\nB. no\nANSWER: B\n");
+    f.close();
+    ScriptedDialogs script;
+    runSampler(script, [&] {
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--hold-lock"), QDir::currentPath()});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+
+        expectFile(script, QStringLiteral("Aiken text (*.txt)"), aiken);
+        script.expectModal(QStringLiteral("TImportReportForm"), [](QDialog* d) {
+            QTest::mouseClick(static_cast<TImportReportForm*>(d)->ImportButton, Qt::LeftButton);
+        });
+        script.expectError(QStringLiteral("No questions were imported: The table file "
+                                          "\"velmorausr.DAT\" is locked by another program."));
+        fileMenu(Qt::Key_I);
+        QVERIFY2(script.done(), qPrintable(script.report()));
+        QCOMPARE(SamplerForm->fcDBTreeView1->labels(), QStringList{"1"});
+        QCOMPARE(DM->dtUserSet.state(), State::Browse);
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+    });
+    QCOMPARE(readUserSet().size(), 1);
 }
 
 int main(int argc, char** argv) {

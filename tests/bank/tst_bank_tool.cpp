@@ -159,6 +159,9 @@ private Q_SLOTS:
         QTest::newRow("not utf-8")
             << QByteArray("  text: Which one?\n") << QByteArray("  text: Which \xff\xfe one?\n")
             << 5 << "this line is not valid UTF-8 text";
+        QTest::newRow("latin-1 at a line's end")
+            << QByteArray("    a: One\n") << QByteArray("    a: Caf\xe9\n") << 7
+            << "this line is not valid UTF-8 text";
         QTest::newRow("binary text")
             << QByteArray("  text: Which one?\n") << QByteArray("  text: !!binary SGVsbG8=\n") << 5
             << "question 1: text must be text, not !!binary data";

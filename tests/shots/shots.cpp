@@ -29,9 +29,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -382,6 +385,35 @@ void sampler(QWidget* w) {
         s->PageControl1->setCurrentIndex(i);
         shot(w, QStringLiteral("sampler-1200x900-page%1").arg(i + 1));
     }
+
+    // The File menu open, and the report of an import with a rejected item.
+    w->resize(646, 462);
+    settle();
+    QMenuBar* bar = s->menuBar();
+    s->File1->popup(bar->mapToGlobal(bar->actionGeometry(s->File1->menuAction()).bottomLeft()));
+    screenShot(QStringLiteral("sampler-file-menu"));
+    s->File1->hide();
+    const QString csv = QDir::current().filePath(QStringLiteral("mine.csv"));
+    QFile f(csv);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("question,a,b,c,answer,section\n"
+                "Which command shows the IP configuration?,ipconfig,netstat,route,a,\n"
+                "Which are even? Choose two.,2,4,5,\"a,b\",3\n"
+                "A question with no correct choice,x,y,,,\n"
+                "One in section nine,x,y,,a,9\n");
+    f.close();
+    then([csv](QWidget* d) {
+        auto* fd = static_cast<QFileDialog*>(d);
+        fd->selectNameFilter(QStringLiteral("CSV table (*.csv)"));
+        fd->selectFile(csv);
+        return int(QDialog::Accepted);
+    });
+    then([](QWidget* d) {
+        shot(d, QStringLiteral("import-report"));
+        screenShot(QStringLiteral("import-report"));
+        return int(QDialog::Rejected);
+    });
+    s->Importquestions1Click();
     s->Exit1Click();
 }
 
