@@ -67,6 +67,11 @@ public:
     void setEncryptWith(const QString& password); // password for a file this table creates
     void setIndexField(const QString& field);     // active index; empty = insertion order
     QString indexField() const;
+    // The file holds nothing worth keeping (it is rebuilt whenever it is used): a damaged,
+    // empty or foreign file is replaced by a new empty one from the schema when opened or
+    // emptied, instead of the error. A file another program holds is never replaced.
+    void setScratch(bool scratch);
+    bool scratch() const;
     void setExclusive(bool exclusive); // next open holds the file for this process
     bool exclusive() const;
     void setForceFlush(bool on); // every write synced to disk

@@ -52,6 +52,7 @@ struct Table::Impl {
     QString encryptWith;
     QString indexField;
     bool exclusive = false;
+    bool scratch = false; // a damaged file is replaced by a new empty one
     bool forceFlush = false;
     int retryCount = 15;
     int retryWaitMs = 100;
@@ -112,6 +113,10 @@ struct Table::Impl {
     void disconnect();
     void createFile();
     void openFile();
+    // A file found damaged: replaced when the table is scratch (and connected), else the error.
+    void damagedFile(const QString& text);
+    void replaceFile();
+    void checkRecordsTable(const QString& damaged);
     void discoverFields();
     void prepareOrder();
     filter::Sql compileFilter(const QString& text) const;
