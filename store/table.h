@@ -130,6 +130,13 @@ public:
     void beginRead();
     void endRead();
 
+    // Named values kept beside the records, in the same file (a table "state" of its own), for
+    // what goes with the records as a whole. Written through this table's connection, so under
+    // its locks; a write commits at once unless a transaction is open. No events, no move.
+    void putState(const QString& name, const QByteArray& value);
+    QByteArray stateValue(const QString& name) const; // null when there is none
+    void clearState();
+
     // Fields, by name without regard to case.
     QStringList fieldNames() const;
     FieldType fieldType(const QString& name) const;

@@ -79,6 +79,8 @@ struct Table::Impl {
     bool inTransaction = false;
     bool reading = false; // a read transaction of beginRead is open
     Stmt selRow, insRow, updRow, delRow, visRow, findRow;
+    Stmt putStateRow, getStateRow; // the state table (table_state.cpp)
+    bool hasStateTable = false;
 
     Impl(Table* t, Session& s) : q(t), session(s) {}
 

@@ -110,6 +110,9 @@ void Table::Impl::disconnect() {
     delRow.reset();
     visRow.reset();
     findRow.reset();
+    putStateRow.reset();
+    getStateRow.reset();
+    hasStateTable = false;
     if (db)
         sqlite3_close_v2(db);
     db = nullptr;

@@ -45,8 +45,11 @@ void TTestForm::Timer1Timer() {
     if (elapsed >= limit) {
         Timer1->reset();
         Timer1->stop();
+        SaveExamPosition();
         TimeExpired();
+        return;
     }
+    SaveExamPosition();
 }
 
 void TTestForm::TimeExpired() {
