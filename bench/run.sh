@@ -10,6 +10,7 @@
 #     against one INSERT ... SELECT; its arguments come from BUILDER_ARGS: a question count
 #     (default 100000), --runs=N (default 3), --fresh (the bank is kept in
 #     build-bench/bench/builder-bench-<count>/ between runs).
+#   click_bench: a click on a choice, committed to the exam set's file, median over 1000 clicks.
 #   import_bench: 10,000 questions imported into the user question set per format (read + one-
 #     transaction append), and the Test Sampler's item tree over them (rebuild, page scroll).
 #   startup_bench: the program and a bare window of the same size started by turns on an Xvfb
@@ -19,7 +20,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 targets=(palvexa palvexa_bank_data store_bench view_bench launch_bench builder_bench
-    first_exam_bench bare_window import_bench)
+    first_exam_bench bare_window import_bench click_bench)
 if pkg-config --exists xcb; then
     targets+=(startup_bench)
 fi
@@ -40,6 +41,8 @@ xvfb() { HOME="$home" xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
     fi
     echo
     ./bench/view_bench
+    echo
+    ./bench/click_bench
     echo
     ./bench/launch_bench
     echo

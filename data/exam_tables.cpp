@@ -26,6 +26,8 @@ ExamTables::ExamTables(QObject* parent) : QObject(parent) {
     dtCurrentSet.setEncryptWith(SessionPassword);
     dtCurrentSet.setIndexField(QString());
     dtCurrentSet.setForceFlush(false);
+    // Rebuilt at every exam start: a damaged exam set is replaced, never the other two.
+    dtCurrentSet.setScratch(true);
     dtCurrentSet.setLockRetry(LockRetryCount, LockRetryWaitMs);
 
     configureUserSet(dtUserSet);

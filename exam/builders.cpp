@@ -129,10 +129,12 @@ void build(Source kind, store::Table& source, store::Table& examSet, std::option
     rng.seed();
     const std::vector<std::int32_t> chosen = drawChosen(candidates, count, rng);
 
+    // Held from before it is emptied to the end of the exam: another program gets the
+    // store's error instead of writing into this exam.
     examSet.setExclusive(true);
-    examSet.emptyTable();
     if (!examSet.isOpen())
         examSet.open();
+    examSet.emptyTable();
 
     writeExamSet(examSet, [&] {
         for (int k = 0; k < count; ++k) {

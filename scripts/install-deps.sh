@@ -11,6 +11,7 @@ packages=(
     fonts-liberation fonts-dejavu-core
     poppler-utils
     appstream desktop-file-utils
+    clang libclang-rt-14-dev
 )
 packages+=("$@")
 

@@ -74,6 +74,11 @@ public:
     void setEncryptWith(const QString& password); // password for a file this table creates
     void setIndexField(const QString& field);     // active index; empty = insertion order
     QString indexField() const;
+    // The file holds nothing worth keeping (it is rebuilt whenever it is used): a damaged,
+    // empty or foreign file is replaced by a new empty one from the schema when opened or
+    // emptied, instead of the error. A file another program holds is never replaced.
+    void setScratch(bool scratch);
+    bool scratch() const;
     void setExclusive(bool exclusive); // next open holds the file for this process
     bool exclusive() const;
     void setForceFlush(bool on); // every write synced to disk
@@ -131,6 +136,13 @@ public:
     // until endRead (they wait, as for any lock). Not within a transaction; close ends it.
     void beginRead();
     void endRead();
+
+    // Named values kept beside the records, in the same file (a table "state" of its own), for
+    // what goes with the records as a whole. Written through this table's connection, so under
+    // its locks; a write commits at once unless a transaction is open. No events, no move.
+    void putState(const QString& name, const QByteArray& value);
+    QByteArray stateValue(const QString& name) const; // null when there is none
+    void clearState();
 
     // Fields, by name without regard to case.
     QStringList fieldNames() const;

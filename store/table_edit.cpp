@@ -207,7 +207,19 @@ void Table::remove() {
 void Table::emptyTable() {
     if (d->db) {
         d->requireBrowse();
-        d->exec(QStringLiteral("DELETE FROM records"), QStringLiteral("empty"));
+        try {
+            d->exec(QStringLiteral("DELETE FROM records"), QStringLiteral("empty"));
+        } catch (const palvexa::Error&) {
+            // Damage deeper in the file shows only when its pages are read.
+            const int rc = sqlite3_errcode(d->db) & 0xff;
+            if (!d->scratch || (rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB))
+                throw;
+            d->closeNoThrow();
+            d->replaceFile();
+            d->closeNoThrow();
+            open();
+            return;
+        }
         d->rowids.clear();
         d->visible.clear();
         d->cur = -1;
@@ -218,7 +230,14 @@ void Table::emptyTable() {
     try {
         d->openFile();
         d->discoverFields();
-        d->exec(QStringLiteral("DELETE FROM records"), QStringLiteral("empty"));
+        try {
+            d->exec(QStringLiteral("DELETE FROM records"), QStringLiteral("empty"));
+        } catch (const palvexa::Error&) {
+            const int rc = sqlite3_errcode(d->db) & 0xff;
+            if (!d->scratch || (rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB))
+                throw;
+            d->replaceFile();
+        }
     } catch (...) {
         d->closeNoThrow();
         throw;

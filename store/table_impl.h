@@ -52,6 +52,7 @@ struct Table::Impl {
     QString encryptWith;
     QString indexField;
     bool exclusive = false;
+    bool scratch = false; // a damaged file is replaced by a new empty one
     bool forceFlush = false;
     int retryCount = 15;
     int retryWaitMs = 100;
@@ -78,6 +79,8 @@ struct Table::Impl {
     bool inTransaction = false;
     bool reading = false; // a read transaction of beginRead is open
     Stmt selRow, insRow, updRow, delRow, visRow, findRow;
+    Stmt putStateRow, getStateRow; // the state table (table_state.cpp)
+    bool hasStateTable = false;
 
     Impl(Table* t, Session& s) : q(t), session(s) {}
 
@@ -112,6 +115,10 @@ struct Table::Impl {
     void disconnect();
     void createFile();
     void openFile();
+    // A file found damaged: replaced when the table is scratch (and connected), else the error.
+    void damagedFile(const QString& text);
+    void replaceFile();
+    void checkRecordsTable(const QString& damaged);
     void discoverFields();
     void prepareOrder();
     filter::Sql compileFilter(const QString& text) const;

@@ -110,6 +110,9 @@ void Table::Impl::disconnect() {
     delRow.reset();
     visRow.reset();
     findRow.reset();
+    putStateRow.reset();
+    getStateRow.reset();
+    hasStateTable = false;
     if (db)
         sqlite3_close_v2(db);
     db = nullptr;
@@ -163,14 +166,14 @@ void Table::Impl::openFile() {
         if ((rc & 0xff) == SQLITE_BUSY)
             failSql(rc, QStringLiteral("open"));
         if (rc != SQLITE_OK)
-            fail(damaged);
-        return;
+            return damagedFile(damaged);
+        return checkRecordsTable(damaged);
     }
     // An encrypted file is a whole number of pages. The page size is not readable without the
     // key, so it is probed: only a whole number of 4 KiB pages can be a file written with
     // them; older files have 1 KiB pages.
     if (size < kLegacyPageSize || size % kLegacyPageSize != 0)
-        fail(damaged);
+        return damagedFile(damaged);
     QList<int> pageSizes;
     if (size % kPageSize == 0)
         pageSizes.push_back(kPageSize);
@@ -179,14 +182,48 @@ void Table::Impl::openFile() {
         for (int pageSize : pageSizes) {
             const int rc = connect(key, false, pageSize);
             if (rc == SQLITE_OK)
-                return;
+                return checkRecordsTable(damaged);
             if ((rc & 0xff) == SQLITE_BUSY)
                 failSql(rc, QStringLiteral("open"));
         }
     }
-    fail(QStringLiteral("The table file \"%1\" is damaged, or it is encrypted with a "
-                        "password this program does not have")
-             .arg(bare()));
+    damagedFile(QStringLiteral("The table file \"%1\" is damaged, or it is encrypted with a "
+                               "password this program does not have")
+                    .arg(bare()));
+}
+
+// A scratch file without its records table is as good as damaged; others say so at discovery.
+void Table::Impl::checkRecordsTable(const QString& damaged) {
+    if (!scratch)
+        return;
+    Stmt s;
+    prepare(s,
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                           "name='records'"),
+            QStringLiteral("open"));
+    const int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW)
+        failSql(rc, QStringLiteral("open"));
+    const bool present = sqlite3_column_int(s.get(), 0) > 0;
+    s.reset();
+    if (!present)
+        damagedFile(damaged);
+}
+
+void Table::Impl::damagedFile(const QString& text) {
+    if (!scratch || !hasSchema)
+        fail(text);
+    replaceFile();
+}
+
+void Table::Impl::replaceFile() {
+    disconnect();
+    const QString p = path();
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(p + QLatin1String(suffix));
+    if (QFile::exists(p) && !QFile::remove(p))
+        fail(QStringLiteral("The damaged table file \"%1\" cannot be replaced").arg(bare()));
+    createFile();
 }
 
 void Table::Impl::discoverFields() {
@@ -346,6 +383,12 @@ void Table::setIndexField(const QString& field) {
 }
 QString Table::indexField() const {
     return d->indexField;
+}
+void Table::setScratch(bool scratch) {
+    d->scratch = scratch;
+}
+bool Table::scratch() const {
+    return d->scratch;
 }
 void Table::setExclusive(bool exclusive) {
     d->exclusive = exclusive;

@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 
+#include <algorithm>
+
 #include <QTimer>
 
 namespace widgets {
@@ -25,6 +27,10 @@ void TimeCounter::setEnabled(bool enabled) {
 
 bool TimeCounter::isEnabled() const {
     return timer_->isActive();
+}
+
+void TimeCounter::resumeAt(qint64 seconds) {
+    start_ = platform::nowUtc().addSecs(-std::max<qint64>(0, seconds));
 }
 
 void TimeCounter::reset() {

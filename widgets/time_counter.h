@@ -26,6 +26,8 @@ public:
 
     // The start instant becomes now, so the elapsed time starts again from zero.
     void reset();
+    // The start instant becomes `seconds` before now: a count taken up again where it was.
+    void resumeAt(qint64 seconds);
     QDateTime startInstant() const { return start_; }
 
     // Whole seconds from the start instant to now; never negative (a clock set back reads 0).

@@ -95,6 +95,40 @@ class TstStore : public QObject {
         return t;
     }
 
+    // Makes `name` a table file of 300 records, then damages it as `damage` says.
+    void damageFile(const QString& name, const QString& damage) {
+        QFile::remove(name);
+        if (damage != "missing")
+            makeTable(name, 300);
+        QFile f(name);
+        if (damage == "garbage" || damage == "garbage pages" || damage == "zero") {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const int size = damage == "garbage" ? 3000 : damage == "zero" ? 0 : 8192;
+            QByteArray bytes(size, '\0');
+            for (int i = 0; i < size; ++i)
+                bytes[i] = char((i * 7919) % 251);
+            f.write(bytes);
+            f.close();
+        } else if (damage.startsWith("truncate")) {
+            const qint64 size = f.size();
+            QVERIFY(f.resize(damage == "truncate odd" ? size / 2 + 17 : (size / 2048) * 1024));
+        } else if (damage == "password") {
+            QFile::remove(name);
+            Session other("other");
+            Table t(other);
+            t.setFileName(name);
+            t.setSchema(keyedSchema());
+            t.setEncryptWith("not registered");
+            fill(t, 3);
+        } else if (damage == "no records") {
+            QFile::remove(name);
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(name.toUtf8().constData(), &db), SQLITE_OK);
+            sqlite3_exec(db, "CREATE TABLE other (x INTEGER)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+    }
+
     std::unique_ptr<QProcess> startHolder(const QString& file, int ms) {
         auto p = std::make_unique<QProcess>();
         p->start(QCoreApplication::applicationFilePath(),
@@ -713,36 +747,7 @@ private Q_SLOTS:
         QFETCH(QString, damage);
         QFETCH(QString, complaint);
         const QString name = "broken.DAT";
-        QFile::remove(name);
-        if (damage != "missing")
-            makeTable(name, 300);
-        QFile f(name);
-        if (damage == "garbage" || damage == "garbage pages" || damage == "zero") {
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            const int size = damage == "garbage" ? 3000 : damage == "zero" ? 0 : 8192;
-            QByteArray bytes(size, '\0');
-            for (int i = 0; i < size; ++i)
-                bytes[i] = char((i * 7919) % 251);
-            f.write(bytes);
-            f.close();
-        } else if (damage.startsWith("truncate")) {
-            const qint64 size = f.size();
-            QVERIFY(f.resize(damage == "truncate odd" ? size / 2 + 17 : (size / 2048) * 1024));
-        } else if (damage == "password") {
-            QFile::remove(name);
-            Session other("other");
-            Table t(other);
-            t.setFileName(name);
-            t.setSchema(keyedSchema());
-            t.setEncryptWith("not registered");
-            fill(t, 3);
-        } else if (damage == "no records") {
-            QFile::remove(name);
-            sqlite3* db = nullptr;
-            QCOMPARE(sqlite3_open(name.toUtf8().constData(), &db), SQLITE_OK);
-            sqlite3_exec(db, "CREATE TABLE other (x INTEGER)", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-        }
+        damageFile(name, damage);
         Table t(session_);
         t.setFileName(name);
         try {
@@ -756,6 +761,55 @@ private Q_SLOTS:
         }
         t.close();
         QFile::remove(name);
+    }
+
+    void scratchReplacedWhenDamaged_data() { openErrors_data(); }
+
+    // A scratch table's damaged file gives way to a new empty one, made from the schema.
+    void scratchReplacedWhenDamaged() {
+        QFETCH(QString, damage);
+        const QString name = "scratch.DAT";
+        damageFile(name, damage);
+        Table t(session_);
+        t.setFileName(name);
+        t.setSchema(keyedSchema());
+        t.setEncryptWith(kPassword);
+        t.setScratch(true);
+        t.setExclusive(true);
+        t.open();
+        t.emptyTable();
+        QCOMPARE(t.recordCount(), 0);
+        t.append();
+        t.setInteger("ID", 1);
+        t.setText("NOTE", "after");
+        t.post();
+        t.close();
+        t.open();
+        QCOMPARE(t.recordCount(), 1);
+        QCOMPARE(t.asText("NOTE"), QStringLiteral("after"));
+        t.close();
+        QFile::remove(name);
+    }
+
+    // Held by another program, even a scratch file is left alone.
+    void scratchHeldElsewhereKept() {
+        auto t = makeTable("held.DAT", 3);
+        auto holder = startHolder("held.DAT", 2500);
+        QVERIFY(holder);
+        t->setScratch(true);
+        t->setLockRetry(3, 100);
+        try {
+            t->open();
+            t->emptyTable();
+            QFAIL("a file another program holds was opened");
+        } catch (const palvexa::Error& e) {
+            QVERIFY2(e.text().contains("locked by another program"), qPrintable(e.text()));
+        }
+        holder->waitForFinished(10000);
+        t->open();
+        QCOMPARE(t->recordCount(), 3);
+        t->close();
+        QFile::remove("held.DAT");
     }
 
     void lockedByAnotherProgram_data() {

@@ -465,11 +465,23 @@ private Q_SLOTS:
                                  << "The table file \"velmora.DAT\" does not exist.";
         QTest::newRow("no bank, user exam")
             << "velmora.DAT" << true << false << "The table file \"velmora.DAT\" does not exist.";
-        QTest::newRow("damaged exam set")
-            << "ces.DAT" << false << true
-            << "The table file \"ces.DAT\" is damaged, or it is encrypted with a password this "
-               "program does not have.";
     }
+    // The exam set is scratch: a damaged one gives way to the new exam; the bank stays as it was.
+    void damagedExamSetReplaced() {
+        QFile f(fx_.path("ces.DAT"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        QFile bank(fx_.path("velmora.DAT"));
+        QVERIFY(bank.open(QIODevice::ReadOnly));
+        const QByteArray before = bank.readAll();
+        bank.close();
+        QVERIFY(testsupport::ExamFixture::startExam(testsupport::ExamKind::A));
+        QCOMPARE(TestForm->ItemCount, testsupport::ExamFixture::defaultCount(1));
+        QVERIFY(bank.open(QIODevice::ReadOnly));
+        QCOMPARE(bank.readAll(), before);
+    }
+
     void storeErrorLeavesIdle() {
         QFETCH(QString, file);
         QFETCH(bool, user);
@@ -479,11 +491,6 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFile f(fx_.path(file));
         QVERIFY(f.remove() || !f.exists());
-        if (file == QLatin1String("ces.DAT")) {
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(4096, 'x'));
-            f.close();
-        }
         ScriptedDialogs script;
         if (dialog)
             script.expectModal("TNameForm", nameDialog(nullptr));

@@ -39,6 +39,7 @@ void TTestForm::StoreRadioChoices() {
         for (int n = 1; n <= 6; ++n)
             entry->choice[std::size_t(n - 1)] = choiceRadio(*this, n)->isChecked();
         UpdateCorrectFlag();
+        SaveCurrentAnswer();
     } else if (ExamMode == palvexa::ReviewMode) {
         setRadios(*this, *entry);
     }
@@ -53,14 +54,17 @@ void TTestForm::CheckBoxClick(int n) {
     if (ExamMode == palvexa::TestingMode) {
         flag = check->isChecked();
         UpdateCorrectFlag();
+        SaveCurrentAnswer();
     } else if (ExamMode == palvexa::ReviewMode) {
         check->setChecked(flag);
     }
 }
 
 void TTestForm::MarkBoxClick() {
-    if (palvexa::AnswerEntry* entry = currentEntry(*this))
+    if (palvexa::AnswerEntry* entry = currentEntry(*this)) {
         entry->mark = MarkBox->isChecked();
+        SaveCurrentAnswer();
+    }
 }
 
 void TTestForm::UpdateCorrectFlag() {

@@ -3,6 +3,7 @@
 
 #include "app/dialogs.h"
 #include "app/main_form.h"
+#include "exam/exam_journal.h"
 #include "ui/exam/test_form.h"
 #include "ui/forms.h"
 #include "widgets/outlined_label.h"
@@ -51,6 +52,16 @@ void TTestForm::FormClose() {
 }
 
 void TTestForm::CloseCurrentExam() {
+    // The exam is over: nothing is left to resume. A failed write still ends the exam here.
+    std::exception_ptr failed;
+    if (dtCurrentSet.isOpen()) {
+        try {
+            palvexa::dropSavedExam(dtCurrentSet);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    }
+    ExamGraded = false;
     ExamMode = palvexa::IdleMode;
     dtQSet.setFilter(QString());
     dtQSet.setFiltered(false);
@@ -73,4 +84,6 @@ void TTestForm::CloseCurrentExam() {
     if (NoteButton)
         NoteButton->show();
     UpdateMenuAccelerators();
+    if (failed)
+        std::rethrow_exception(failed);
 }

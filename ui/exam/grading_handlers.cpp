@@ -49,6 +49,8 @@ void TTestForm::ShowScoreReport() {
             GradeButton->setText(QStringLiteral("Score Report"));
         if (TimeLabel)
             TimeLabel->hide();
+        ExamGraded = true;
+        SaveExamPosition();
     }
     app::execModal(ScoreForm);
 }

@@ -65,6 +65,7 @@ void runExam(TTestForm& f, store::Table& source, const std::function<void()>& bu
         setShown(f.NoteButton, false);
     f.dtCurrentSet.first();
     f.StartExamTimer();
+    f.SaveWholeExam(&source == &f.dtUserSet);
 }
 
 } // namespace
@@ -240,5 +241,8 @@ void TTestForm::CenterExamButtons() {
     };
     place({fcShapeBtn1, fcShapeBtn2, fcShapeBtn3, fcShapeBtn4, fcShapeBtn5, fcShapeBtn6,
            fcShapeBtn7});
-    place({AllQBtn, RandomBtn, UserBtn});
+    if (ResumeBtn && ResumeBtn->isVisibleTo(Panel4))
+        place({AllQBtn, RandomBtn, UserBtn, ResumeBtn});
+    else
+        place({AllQBtn, RandomBtn, UserBtn});
 }

@@ -451,6 +451,7 @@ void TTestForm::dsCurrentSetDataChange() {
     Label2->setText(QStringLiteral("Item ID: %1").arg(dtCurrentSet.asInteger(data::Q_OR_NUMBER)));
     ShowCurrentItem();
     UpdateAnswerKey();
+    SaveExamPosition();
 }
 
 void TTestForm::ShowCurrentItem() {

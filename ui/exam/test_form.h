@@ -120,7 +120,18 @@ public:
     widgets::ShapeButton* AllQBtn = nullptr;
     widgets::ShapeButton* RandomBtn = nullptr;
     widgets::ShapeButton* UserBtn = nullptr;
+    widgets::ShapeButton* ResumeBtn = nullptr; // "Re&sume Exam", shown for an unfinished exam
+    QAction* ResumeAct = nullptr;
     void buildWelcomePanel();
+
+    // ---- The exam kept on disk (resume.cpp).
+    bool ExamGraded = false; // the score was shown (the exam resumes in review)
+    bool ExamCounting() const;
+    void SaveWholeExam(bool userExam);
+    void SaveExamPosition();
+    void SaveCurrentAnswer();
+    void UpdateResumeButton();
+    void ResumeActExecute();
     void PrepareNameDialog(bool countEnabled);
     void Action1Execute();
     void Action2Execute();

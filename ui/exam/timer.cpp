@@ -50,8 +50,11 @@ void TTestForm::Timer1Timer() {
     if (elapsed >= limit && (!onTop || onTop == this)) {
         Timer1->reset();
         Timer1->stop();
+        SaveExamPosition();
         TimeExpired();
+        return;
     }
+    SaveExamPosition();
 }
 
 void TTestForm::TimeExpired() {

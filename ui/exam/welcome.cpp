@@ -53,6 +53,8 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            app::guard([this] { form_->UpdateResumeButton(); });
         if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
             app::guard([this] { form_->CenterExamButtons(); });
         return QObject::eventFilter(watched, event);
@@ -151,17 +153,27 @@ void TTestForm::buildWelcomePanel() {
                KindButtonWidth, KindButtonHeight);
     makeButton(UserBtn, kindRow, "UserBtn", QStringLiteral("&User Exam"), Navy, UserAct,
                KindButtonWidth, KindButtonHeight);
+    // Shown only while an exam cut short waits in the exam set.
+    ResumeAct = new QAction(QStringLiteral("Re&sume Exam"), this);
+    ResumeAct->setObjectName(QStringLiteral("ResumeAct"));
+    ResumeAct->setEnabled(false);
+    makeButton(ResumeBtn, kindRow, "ResumeBtn", QStringLiteral("Re&sume Exam"), Navy, ResumeAct,
+               KindButtonWidth, KindButtonHeight);
+    ResumeBtn->setAccessibleDescription(
+        QStringLiteral("Takes up the exam that was cut short where it stood"));
+    ResumeBtn->hide();
 
     // Each action is the launcher of its kind; an error ends the launch in the error box.
     const struct {
         QAction* action;
         void (TTestForm::*handler)();
     } launchers[] = {
-        {Action1, &TTestForm::Action1Execute}, {Action2, &TTestForm::Action2Execute},
-        {Action3, &TTestForm::Action3Execute}, {Action4, &TTestForm::Action4Execute},
-        {Action5, &TTestForm::Action5Execute}, {Action6, &TTestForm::Action6Execute},
-        {Action7, &TTestForm::Action7Execute}, {AllQAct, &TTestForm::AllQActExecute},
-        {RandAct, &TTestForm::RandActExecute}, {UserAct, &TTestForm::UserActExecute},
+        {Action1, &TTestForm::Action1Execute},     {Action2, &TTestForm::Action2Execute},
+        {Action3, &TTestForm::Action3Execute},     {Action4, &TTestForm::Action4Execute},
+        {Action5, &TTestForm::Action5Execute},     {Action6, &TTestForm::Action6Execute},
+        {Action7, &TTestForm::Action7Execute},     {AllQAct, &TTestForm::AllQActExecute},
+        {RandAct, &TTestForm::RandActExecute},     {UserAct, &TTestForm::UserActExecute},
+        {ResumeAct, &TTestForm::ResumeActExecute},
     };
     for (const auto& l : launchers)
         connect(l.action, &QAction::triggered, this,

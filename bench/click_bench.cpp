@@ -1,0 +1,110 @@
+// A click on a choice during an exam, from the click to the answer committed to the exam set's
+// file and the view painted again: median and spread over many clicks, offscreen.
+
+#include "app/startup.h"
+#include "data/bank_writer.h"
+#include "data/fields.h"
+#include "exam/answer_sheet.h"
+#include "exam/exam_journal.h"
+#include "settings/settings_store.h"
+#include "ui/exam/test_form.h"
+#include "ui/forms.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QString sentence(int words, int seed) {
+    static const char* const pool[] = {"share",  "permission", "NTFS",   "folder", "user",
+                                       "group",  "printer",    "domain", "boot",   "partition",
+                                       "driver", "profile",    "Setup",  "network"};
+    QStringList w;
+    for (int i = 0; i < words; ++i)
+        w << QString::fromLatin1(pool[(seed * 7 + i * 3) % 14]);
+    return w.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    const int clicks = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
+    constexpr int Items = 60;
+
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    QFile::remove(settings::SettingsStore::defaultFilePath());
+    data::writeQuestionBank(data::QuestionBankFile, {});
+    auto forms = app::createForms();
+    TTestForm& f = *TestForm;
+    f.setWindowState(Qt::WindowNoState);
+    f.resize(1024, 768);
+    f.show();
+    QCoreApplication::processEvents();
+
+    f.dtCurrentSet.setExclusive(true);
+    f.dtCurrentSet.open();
+    for (int k = 0; k < Items; ++k) {
+        f.dtCurrentSet.append();
+        f.dtCurrentSet.setText(data::Q_TEXT, sentence(60, k));
+        f.dtCurrentSet.setBoolean(data::Q_TYPE, true);
+        for (int i = 0; i < 4 + k % 3; ++i)
+            f.dtCurrentSet.setText(data::choiceField(i), sentence(8 + i * 3, k + i));
+        f.dtCurrentSet.setBoolean(data::A1, true);
+        f.dtCurrentSet.setText(data::Q_EXPL, sentence(70, k + 1));
+        f.dtCurrentSet.setInteger(data::Q_SECT, 1 + k % 7);
+        f.dtCurrentSet.setInteger(data::Q_OR_NUMBER, k + 1);
+        f.dtCurrentSet.post();
+    }
+    f.ItemCount = Items;
+    f.FirstItemNumber = 1;
+    palvexa::InitAnswerSheet(f.dtCurrentSet);
+    f.ExamMode = palvexa::TestingMode;
+    f.ExamControls();
+    f.dtCurrentSet.first();
+    f.SaveWholeExam(false);
+    QCoreApplication::processEvents();
+
+    std::vector<double> ms;
+    ms.reserve(std::size_t(clicks));
+    QElapsedTimer t;
+    for (int i = 0; i < clicks; ++i) {
+        if (i % 10 == 9) { // now and then another item
+            if (!f.NextButton->isEnabled())
+                f.dtCurrentSet.first();
+            else
+                f.NextButton->click();
+            QCoreApplication::processEvents();
+        }
+        t.start();
+        f.CheckBox1->click();
+        QCoreApplication::processEvents();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    f.dtCurrentSet.close();
+    f.dtCurrentSet.open();
+    const auto saved = palvexa::loadSavedExam(f.dtCurrentSet);
+    if (!saved || saved->sheet.size() != palvexa::answerSheet().size()) {
+        std::fprintf(stderr, "the clicks were not kept\n");
+        return 1;
+    }
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) { return ms[std::size_t(q * double(ms.size() - 1))]; };
+    std::printf("click on a choice, committed, %d clicks: median %.3f ms, p10 %.3f, p90 %.3f, "
+                "max %.3f (target < 2 ms)\n",
+                clicks, at(0.5), at(0.1), at(0.9), ms.back());
+    forms.reset();
+    return 0;
+}
