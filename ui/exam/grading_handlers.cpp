@@ -50,6 +50,7 @@ void TTestForm::ShowScoreReport() {
         if (TimeLabel)
             TimeLabel->hide();
     }
+    UpdateRetake();
     app::execModal(ScoreForm);
 }
 
@@ -93,4 +94,5 @@ void TTestForm::ReviewControls() {
         CorrectLabel->show();
     if (ReviewLabel)
         ReviewLabel->show();
+    ReviewCommands(true);
 }
