@@ -242,8 +242,8 @@ void TScoreForm::buildButtons() {
     BitBtn3 =
         button(QStringLiteral("BitBtn3"), QStringLiteral("E&xit Exam"), ClientWidth - 108, 104);
     // Between Print Report and Exit Exam: the retake and the printed review of every item.
-    BitBtn4 = button(QStringLiteral("BitBtn4"), QStringLiteral("Retake &Missed Items"), 218, 128);
-    BitBtn5 = button(QStringLiteral("BitBtn5"), QStringLiteral("Print &Review..."), 349, 122);
+    BitBtn4 = button(QStringLiteral("BitBtn4"), QStringLiteral("Retake &Missed Items"), 218, 142);
+    BitBtn5 = button(QStringLiteral("BitBtn5"), QStringLiteral("Print &Review..."), 363, 108);
     setTabOrder(BitBtn1, BitBtn2);
     setTabOrder(BitBtn2, BitBtn4);
     setTabOrder(BitBtn4, BitBtn5);
