@@ -3,6 +3,7 @@
 # its goal. Figures are medians; ratios are taken side by side in one run.
 #   first_exam_bench: a fresh process, click on Practice Exam A to the name dialog shown.
 #   launch_bench: All Questions on the delivered bank, name dialog's OK to item 1 laid out.
+#   review_report_bench: the printed review of a 350-item graded exam, read and rendered to PDF.
 #   view_bench: Next Item on a typical item to the view laid out, median over 1000 moves.
 #   store_bench: reading Q_EXAM_N=3 out of the encrypted bank against bare plain SQLite; its
 #     arguments are this script's: question counts, and --runs=N (default: 2000 100000, 5 runs).
@@ -20,7 +21,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 targets=(palvexa palvexa_bank_data store_bench view_bench launch_bench builder_bench
-    first_exam_bench bare_window import_bench click_bench)
+    first_exam_bench bare_window import_bench click_bench review_report_bench)
 if pkg-config --exists xcb; then
     targets+=(startup_bench)
 fi
@@ -45,6 +46,8 @@ xvfb() { HOME="$home" xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
     ./bench/click_bench
     echo
     ./bench/launch_bench
+    echo
+    ./bench/review_report_bench
     echo
     ./bench/store_bench "$@"
     echo

@@ -1,16 +1,24 @@
 #include "grading/review_items.h"
 
+#include "data/fields.h"
+#include "store/table.h"
+
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace palvexa {
 
-QString chosenLetters(const AnswerEntry& entry) {
+QString choiceLetters(const std::array<bool, 6>& flags) {
     QString letters;
-    for (int i = 0; i < int(entry.choice.size()); ++i) {
-        if (entry.choice[i])
+    for (int i = 0; i < int(flags.size()); ++i) {
+        if (flags[std::size_t(i)])
             letters += QChar(u'A' + i);
     }
     return letters;
+}
+
+QString chosenLetters(const AnswerEntry& entry) {
+    return choiceLetters(entry.choice);
 }
 
 QString reviewCaption(int itemNumber, const AnswerEntry& entry) {
@@ -65,6 +73,39 @@ bool passes(ReviewFilter filter, const AnswerEntry& entry) {
         break;
     }
     return true;
+}
+
+} // namespace palvexa
+
+namespace palvexa {
+
+std::vector<ReviewedItem> reviewedItems(store::Table& examSet, const AnswerSheet& sheet) {
+    std::vector<ReviewedItem> items;
+    items.reserve(sheet.size());
+    const QSignalBlocker quiet(&examSet);
+    const int current = examSet.recNo();
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        const int number = int(i) + 1;
+        examSet.setRecNo(number);
+        if (examSet.recNo() != number)
+            break;
+        ReviewedItem item;
+        item.number = number;
+        item.itemId = examSet.asInteger(data::Q_OR_NUMBER);
+        item.question = examSet.asText(data::Q_TEXT);
+        for (int c = 0; c < 6; ++c) {
+            item.choices[std::size_t(c)] = examSet.asText(data::choiceField(c));
+            item.key[std::size_t(c)] = examSet.asBoolean(data::answerField(c));
+        }
+        item.chosen = sheet[i].choice;
+        item.correct = sheet[i].correct;
+        item.explanation = examSet.asText(data::Q_EXPL);
+        item.note = examSet.asText(data::U_MEMO);
+        items.push_back(std::move(item));
+    }
+    if (current > 0)
+        examSet.setRecNo(current);
+    return items;
 }
 
 } // namespace palvexa

@@ -5,7 +5,12 @@
 #include "exam/answer_sheet.h"
 
 #include <QString>
+#include <array>
 #include <vector>
+
+namespace store {
+class Table;
+}
 
 namespace palvexa {
 
@@ -19,7 +24,9 @@ enum ReviewImage : int {
     ReviewImageCount = 4
 };
 
-// The letters of the chosen choices, A to F in order, upper case, no separators.
+// The letters of the flagged choices, A to F in order, upper case, no separators.
+QString choiceLetters(const std::array<bool, 6>& flags);
+// The letters of the chosen choices.
 QString chosenLetters(const AnswerEntry& entry);
 // item number + two spaces + the chosen letters ("3  BD", "5  ").
 QString reviewCaption(int itemNumber, const AnswerEntry& entry);
@@ -42,5 +49,22 @@ std::vector<ReviewFilter> reviewFilters(bool graded);
 QString filterCaption(ReviewFilter filter); // "Incorrect items"
 QString noMatchText(ReviewFilter filter);   // the list's one line when nothing matches
 bool passes(ReviewFilter filter, const AnswerEntry& entry);
+
+// One graded item as the review report prints it.
+struct ReviewedItem {
+    int number = 0; // item number
+    int itemId = 0; // Q_OR_NUMBER, the "Item ID" the screen shows
+    QString question;
+    std::array<QString, 6> choices; // a..f; an empty text is no choice
+    std::array<bool, 6> key{};      // A1..A6
+    std::array<bool, 6> chosen{};   // the candidate's answer
+    bool correct = false;
+    QString explanation;
+    QString note; // U_MEMO
+};
+
+// Every item of the exam set with its answer-sheet entry, in item order. The exam set is read
+// with its signals held and put back on its current record, so nothing on screen moves.
+std::vector<ReviewedItem> reviewedItems(store::Table& examSet, const AnswerSheet& sheet);
 
 } // namespace palvexa

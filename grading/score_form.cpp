@@ -241,6 +241,13 @@ void TScoreForm::buildButtons() {
     BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("&Print Report"), 111, 104);
     BitBtn3 =
         button(QStringLiteral("BitBtn3"), QStringLiteral("E&xit Exam"), ClientWidth - 108, 104);
+    // Between Print Report and Exit Exam: the retake and the printed review of every item.
+    BitBtn4 = button(QStringLiteral("BitBtn4"), QStringLiteral("Retake &Missed Items"), 218, 142);
+    BitBtn5 = button(QStringLiteral("BitBtn5"), QStringLiteral("Print &Review..."), 363, 108);
+    setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(BitBtn2, BitBtn4);
+    setTabOrder(BitBtn4, BitBtn5);
+    setTabOrder(BitBtn5, BitBtn3);
     BitBtn1->setDefault(true);
     BitBtn1->setAutoDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this,
@@ -249,6 +256,10 @@ void TScoreForm::buildButtons() {
             [this] { app::guard([this] { BitBtn2Click(); }); });
     connect(BitBtn3, &QPushButton::clicked, this,
             [this] { app::guard([this] { BitBtn3Click(); }); });
+    connect(BitBtn4, &QPushButton::clicked, this,
+            [this] { app::guard([this] { BitBtn4Click(); }); });
+    connect(BitBtn5, &QPushButton::clicked, this,
+            [this] { app::guard([this] { BitBtn5Click(); }); });
 }
 
 void TScoreForm::setTotalBars(const std::vector<report::Bar>& bars) {
@@ -297,6 +308,15 @@ void TScoreForm::BitBtn3Click() {
         return;
     TestForm->CloseCurrentExam();
     done(QDialog::Accepted);
+}
+
+void TScoreForm::BitBtn4Click() {
+    if (TestForm->RetakeMissedItems())
+        done(QDialog::Accepted);
+}
+
+void TScoreForm::BitBtn5Click() {
+    TestForm->PrintReviewReport(this);
 }
 
 void TScoreForm::reject() {}

@@ -40,6 +40,8 @@ public:
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
     QPushButton* BitBtn3 = nullptr;
+    QPushButton* BitBtn4 = nullptr; // "Retake &Missed Items"
+    QPushButton* BitBtn5 = nullptr; // "Print &Review..."
 
     ScoreReportData ppReport1;
 
@@ -52,6 +54,8 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn5Click();
 
     // There is no way out but the buttons: Escape and the window's close do nothing.
     void reject() override;

@@ -191,14 +191,19 @@ void paintChart(QPainter& painter, const Scale& s, const QRectF& box, const std:
     painter.drawRect(plot);
 }
 
+double growthOf(QPainter& painter, const Scale& s, const Band& band) {
+    double growth = 0;
+    for (const Band::Element& e : band.elements())
+        if (e.kind == Band::Kind::Memo)
+            growth = std::max(growth, memoHeight(painter, s, e) - e.box.height());
+    return growth;
+}
+
 // Paints the band with its top at `top` (millimetres), nothing below `limit` (device units), and
 // returns its height there.
 double paintBand(QPainter& painter, const Scale& s, const Band& band, double top, double limit) {
     const std::vector<Band::Element>& elements = band.elements();
-    double growth = 0;
-    for (const Band::Element& e : elements)
-        if (e.kind == Band::Kind::Memo)
-            growth = std::max(growth, memoHeight(painter, s, e) - e.box.height());
+    const double growth = growthOf(painter, s, band);
 
     for (const Band::Element& e : elements) {
         switch (e.kind) {
@@ -232,6 +237,16 @@ double paintBand(QPainter& painter, const Scale& s, const Band& band, double top
 }
 
 } // namespace
+
+double bandHeight(QPainter& painter, const Band& band) {
+    const Scale s(painter);
+    return band.designHeight() + growthOf(painter, s, band);
+}
+
+double paintBand(QPainter& painter, const Band& band, double top, double limit) {
+    const Scale s(painter);
+    return paintBand(painter, s, band, top, s.y(limit));
+}
 
 void Band::label(const QRectF& box, const QString& text, const TextStyle& style) {
     elements_.push_back({Kind::Label, box, text, style, {}, {}});

@@ -53,6 +53,8 @@ struct BarChartStyle {
 
 class Band {
 public:
+    explicit Band(double height) : height_(height) {}
+
     // Positions are millimetres within the band.
     void label(const QRectF& box, const QString& text, const TextStyle& style);
     // Wraps at word boundaries; line breaks in the text stay. Grows downwards with its text
@@ -80,11 +82,16 @@ public:
 
 private:
     friend class Page;
-    explicit Band(double height) : height_(height) {}
 
     double height_;
     std::vector<Element> elements_;
 };
+
+// Height of the band in millimetres as it is painted on the painter's device, memos grown.
+double bandHeight(QPainter& painter, const Band& band);
+// Paints the band with its top `top` millimetres below the painter's origin; memo lines that
+// would reach below `limit` millimetres are left out. Returns the band's height.
+double paintBand(QPainter& painter, const Band& band, double top, double limit);
 
 class Page {
 public:

@@ -15,6 +15,7 @@
 #include "exam/name_form.h"
 #include "exam/progress_form.h"
 #include "grading/review_form.h"
+#include "grading/review_items.h"
 #include "grading/score_form.h"
 #include "grading/score_report.h"
 #include "settings/options_form.h"
@@ -37,6 +38,8 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -365,6 +368,24 @@ void examWindow(TTestForm& f) {
     itemShots(f, picks, QStringLiteral("review"));
     then([](QWidget* w) { return grabAndClose(w, QStringLiteral("review-results")); });
     f.Button1Click();
+    then([](QWidget* w) {
+        ReviewForm->setFilter(palvexa::ReviewFilter::Incorrect);
+        return grabAndClose(w, QStringLiteral("review-results-incorrect"));
+    });
+    f.Button1Click();
+    // The printed review: its preview, and the pages printed from it to PDF.
+    then([](QWidget* p) {
+        p->resize(900, 800);
+        shot(p, QStringLiteral("review-report-preview"));
+        auto* d = static_cast<QPrintPreviewDialog*>(p);
+        d->printer()->setOutputFormat(QPrinter::PdfFormat);
+        d->printer()->setOutputFileName(outDir + QStringLiteral("/review-report.pdf"));
+        if (auto* pages = d->findChild<QPrintPreviewWidget*>())
+            pages->print();
+        d->hide();
+        return int(QDialog::Rejected);
+    });
+    f.PrintReview1Click();
 
     f.Button3Click();
     shot(&f, QStringLiteral("welcome-after-exam"));

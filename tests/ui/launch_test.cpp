@@ -166,8 +166,12 @@ private Q_SLOTS:
             {f.UserBtn, f.UserAct, "&User Exam", "&User Exam", "&User Exam"},
         };
         const QList<QAction*> items = f.N21->actions();
-        QCOMPARE(items.size(), 11);
+        // The ten kinds with a separator after G; then, shown only while reviewing, the retake.
+        QCOMPARE(items.size(), 13);
         QVERIFY(items[7]->isSeparator());
+        QVERIFY(items[11]->isSeparator());
+        QCOMPARE(items[12], f.RetakeAct);
+        QVERIFY(!f.RetakeAct->isVisible());
         int i = 0;
         for (const auto& k : kinds) {
             const bool practice = i < 7;

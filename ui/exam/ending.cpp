@@ -79,6 +79,7 @@ void TTestForm::CloseCurrentExam() {
     Timer1->stop();
     hideIfThere(ReviewLabel);
     Print1->setEnabled(false);
+    ReviewCommands(false);
     ScrollBox1->hide();
     Panel4->show();
     if (NoteButton)

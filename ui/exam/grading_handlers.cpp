@@ -52,6 +52,7 @@ void TTestForm::ShowScoreReport() {
         ExamGraded = true;
         SaveExamPosition();
     }
+    UpdateRetake();
     app::execModal(ScoreForm);
 }
 
@@ -95,4 +96,5 @@ void TTestForm::ReviewControls() {
         CorrectLabel->show();
     if (ReviewLabel)
         ReviewLabel->show();
+    ReviewCommands(true);
 }

@@ -222,6 +222,7 @@ void TTestForm::ExamControls() {
     N21->setEnabled(false);
     N21->menuAction()->setEnabled(false);
     Print1->setEnabled(true);
+    ReviewCommands(false);
     if (LearnButton)
         LearnButton->setEnabled(true);
     UpdateMenuAccelerators();

@@ -85,12 +85,16 @@ void TTestForm::buildMenus() {
     Print1 = File1->addAction(QStringLiteral("&Print this item"));
     Print1->setObjectName(QStringLiteral("Print1"));
     Print1->setEnabled(false);
+    PrintReview1 = File1->addAction(QStringLiteral("Print &Review..."));
+    PrintReview1->setObjectName(QStringLiteral("PrintReview1"));
+    PrintReview1->setEnabled(false);
     File1->addSeparator();
     Exit1 = File1->addAction(QStringLiteral("E&xit"));
     Exit1->setObjectName(QStringLiteral("Exit1"));
     connect(Options1, &QAction::triggered, this, guarded([this] { Options1Click(); }));
     connect(Exit1, &QAction::triggered, this, guarded([this] { Exit1Click(); }));
     connect(Print1, &QAction::triggered, this, guarded([this] { Print1Click(); }));
+    connect(PrintReview1, &QAction::triggered, this, guarded([this] { PrintReview1Click(); }));
 
     // The action list: captions of the actions themselves.
     const struct {
@@ -128,6 +132,13 @@ void TTestForm::buildMenus() {
         if (action == Action7)
             N21->addSeparator();
     }
+    // Shown only while reviewing a graded exam; a disabled one says why in its tip.
+    N21->addSeparator();
+    RetakeAct = N21->addAction(QStringLiteral("Retake &Missed Items"));
+    RetakeAct->setObjectName(QStringLiteral("RetakeAct"));
+    RetakeAct->setVisible(false);
+    N21->setToolTipsVisible(true);
+    connect(RetakeAct, &QAction::triggered, this, guarded([this] { RetakeActExecute(); }));
 
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));

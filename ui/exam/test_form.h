@@ -58,6 +58,7 @@ public:
     QMenu* File1 = nullptr;
     QAction* Options1 = nullptr;
     QAction* Print1 = nullptr;
+    QAction* PrintReview1 = nullptr; // "Print &Review...", after grading
     QAction* Exit1 = nullptr;
     QMenu* N21 = nullptr;
     QMenu* Help1 = nullptr;
@@ -74,6 +75,7 @@ public:
     QAction* AllQAct = nullptr;
     QAction* RandAct = nullptr;
     QAction* UserAct = nullptr;
+    QAction* RetakeAct = nullptr; // "Retake &Missed Items", in the Exams menu while reviewing
     QList<QAction*> examActions() const;
 
     // Containers of the window; their contents are laid out by the question view.
@@ -209,6 +211,18 @@ public:
     void ShowSectionScores();
     void ReviewControls();
     void Print1Click();
+
+    // ---- After grading (after_grading.cpp): retaking the missed items, the printed review.
+    void RetakeActExecute();
+    // Asks for name and time, then starts the retake; false when nothing was started.
+    bool RetakeMissedItems();
+    // The retake's enabled state and the reason shown when nothing was missed.
+    void UpdateRetake();
+    // The commands of review mode in the menus: on while reviewing, off otherwise.
+    void ReviewCommands(bool reviewing);
+    void PrintReview1Click();
+    // Previews the whole graded exam for printing, over `parent`.
+    void PrintReviewReport(QWidget* parent);
     ItemReportTemplate ItemReport; // the item page; keeps its printer setup for the run
 
     // ---- Items review, ending, timer, Learn Now (review_handlers.cpp, ending.cpp, timer.cpp,

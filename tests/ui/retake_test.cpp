@@ -1,0 +1,329 @@
+// Retaking the missed items through the real windows: from the score window and from the Exams
+// menu while reviewing, for a practice, a random and a user exam; the name dialog's presets;
+// notes on the way to the bank; the command disabled with nothing missed; a failed rebuild that
+// leaves the graded exam as it was.
+
+#include "data/fields.h"
+#include "exam/answer_sheet.h"
+#include "exam/name_form.h"
+#include "exam/progress_form.h"
+#include "exam/retake.h"
+#include "grading/score_form.h"
+#include "platform/error.h"
+#include "support/exam_fixture.h"
+#include "ui/exam/note_form.h"
+#include "ui/exam/test_form.h"
+#include "ui/forms.h"
+#include "widgets/db_controls.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTest>
+#include <algorithm>
+
+using testsupport::ExamFixture;
+using testsupport::ExamKind;
+using testsupport::ScriptedDialogs;
+
+Q_DECLARE_METATYPE(testsupport::ExamKind)
+
+namespace {
+
+const QString GradeQuestion =
+    QStringLiteral("This will end your practice exam.\rAre you sure to end this exam?");
+
+// Practice exam A has questions 1..4, exam B question 5; choice a is always the right one.
+QByteArray bank() {
+    return ExamFixture::examYaml(QStringLiteral("A"), 4) +
+           ExamFixture::examYaml(QStringLiteral("B"), 1, 5);
+}
+
+QList<QVariantMap> userRecords(int count) {
+    QList<QVariantMap> records;
+    for (int i = 1; i <= count; ++i)
+        records << QVariantMap{{data::Q_SECT, 1 + i % 7},
+                               {data::Q_TYPE, false},
+                               {data::Q_TEXT, QStringLiteral("Mine %1").arg(i)},
+                               {data::Q1, QStringLiteral("yes")},
+                               {data::Q2, QStringLiteral("no")},
+                               {data::A1, true}};
+    return records;
+}
+
+QList<int> itemIds() {
+    store::Table& t = TestForm->dtCurrentSet;
+    QList<int> ids;
+    for (t.first(); !t.eof(); t.next())
+        ids << t.asInteger(data::Q_OR_NUMBER);
+    t.first();
+    return ids;
+}
+
+// Answers question id with a (right) for the ids in `right`, b (wrong) for those in `wrong`.
+void answerQuestions(const QList<int>& right, const QList<int>& wrong) {
+    for (int id : right) {
+        QVERIFY(ExamFixture::goToQuestion(id));
+        ExamFixture::answer(QStringLiteral("a"));
+    }
+    for (int id : wrong) {
+        QVERIFY(ExamFixture::goToQuestion(id));
+        ExamFixture::answer(QStringLiteral("b"));
+    }
+}
+
+// Checks the name dialog's presets and confirms it.
+ScriptedDialogs::DialogDriver retakeDialog(const QString& name, int minutes) {
+    return [name, minutes](QDialog*) {
+        QCOMPARE(NameForm->windowTitle(), QStringLiteral("Retake Missed Items"));
+        QCOMPARE(NameForm->NameEdit->text(), name);
+        QCOMPARE(NameForm->SpinEdit1->value(), minutes);
+        QVERIFY(!NameForm->SpinEdit2->isEnabled());
+        QTest::mouseClick(NameForm->BitBtn1, Qt::LeftButton);
+    };
+}
+
+// A progress window whose build fails part-way, as a full disk would make it.
+class FailingProgress : public TProgressForm {
+public:
+    void position(int k) override {
+        TProgressForm::position(k);
+        if (k == 1)
+            throw palvexa::Error(QStringLiteral("The disk is full"));
+    }
+};
+
+} // namespace
+
+class RetakeTest : public QObject {
+    Q_OBJECT
+    ExamFixture fx_;
+
+private Q_SLOTS:
+    void init() {
+        QVERIFY2(fx_.setUp(bank()), qPrintable(fx_.error()));
+        QVERIFY(ExamFixture::showExamWindow());
+        TestForm->Options.DefaultTime = 90;
+    }
+    void cleanup() { fx_.tearDown(); }
+
+    void retakesMissedItems_data();
+    void retakesMissedItems();
+    void bankNotesReachTheBank();
+    void failedRebuildKeepsGradedExam();
+};
+
+void RetakeTest::retakesMissedItems_data() {
+    QTest::addColumn<ExamKind>("kind");
+    QTest::addColumn<bool>("fromMenu");
+    QTest::addColumn<QList<int>>("right");
+    QTest::addColumn<QList<int>>("wrong");
+    QTest::addColumn<QList<int>>("missed"); // Q_OR_NUMBERs of the retake
+    QTest::addColumn<int>("minutes");
+    // 3 of 4 missed: 90 * 3 / 4 = 67.5, rounded up.
+    QTest::addRow("practice exam, score window")
+        << ExamKind::A << false << QList<int>{1} << QList<int>{2} << QList<int>{2, 3, 4} << 68;
+    // 4 questions of the five; 1 missed of 4: 22.5 rounded up.
+    QTest::addRow("random exam, Exams menu")
+        << ExamKind::Random << true << QList<int>{1, 2, 3, 4, 5} << QList<int>{} << QList<int>{}
+        << 23;
+    // User questions 1..3; 2 missed of 3: 60.
+    QTest::addRow("user exam, score window")
+        << ExamKind::User << false << QList<int>{2} << QList<int>{3} << QList<int>{1, 3} << 60;
+}
+
+void RetakeTest::retakesMissedItems() {
+    QFETCH(ExamKind, kind);
+    QFETCH(bool, fromMenu);
+    QFETCH(QList<int>, right);
+    QFETCH(QList<int>, wrong);
+    QFETCH(QList<int>, missed);
+    QFETCH(int, minutes);
+    TTestForm& f = *TestForm;
+    if (kind == ExamKind::User)
+        fx_.writeUserSet(userRecords(3));
+    testsupport::NameEntry entry{.name = QStringLiteral("Ann Lee"), .minutes = 40};
+    if (kind == ExamKind::Random)
+        entry.count = 4;
+    QVERIFY(ExamFixture::startExam(kind, entry));
+    if (kind == ExamKind::Random) {
+        // Every drawn question right but the last item, answered wrongly.
+        const QList<int> drawn = itemIds();
+        right = drawn.mid(0, 3);
+        wrong = {drawn[3]};
+        missed = wrong;
+    }
+    answerQuestions(right, wrong);
+    const bool userItems = kind == ExamKind::User;
+    QCOMPARE(f.NoteButton->isHidden(), userItems);
+
+    ScriptedDialogs script;
+    script.expectQuestion(app::MsgKind::Confirm, GradeQuestion, QMessageBox::Ok);
+    if (fromMenu) {
+        script.expectModal("TScoreForm", [&](QDialog*) {
+            QVERIFY(ScoreForm->BitBtn4->isEnabled());
+            QTest::mouseClick(ScoreForm->BitBtn1, Qt::LeftButton); // View Answers
+        });
+        f.GradeButtonClick();
+        QVERIFY2(script.done(), qPrintable(script.report()));
+        // In review the Exams menu offers the retake alone.
+        QVERIFY(f.N21->menuAction()->isEnabled());
+        QVERIFY(f.RetakeAct->isVisible() && f.RetakeAct->isEnabled());
+        QVERIFY(!f.Action1->isEnabled() && !f.UserAct->isEnabled());
+        QVERIFY(f.PrintReview1->isEnabled());
+        ScriptedDialogs retake;
+        retake.expectModal("TNameForm", retakeDialog(QStringLiteral("Ann Lee"), minutes));
+        f.RetakeAct->trigger();
+        QVERIFY2(retake.done(), qPrintable(retake.report()));
+    } else {
+        script
+            .expectModal("TScoreForm",
+                         [&](QDialog*) {
+                             QVERIFY(ScoreForm->BitBtn4->isEnabled());
+                             QTest::mouseClick(ScoreForm->BitBtn4, Qt::LeftButton);
+                         })
+            .expectModal("TNameForm", retakeDialog(QStringLiteral("Ann Lee"), minutes));
+        f.GradeButtonClick();
+        QVERIFY2(script.done(), qPrintable(script.report()));
+    }
+
+    // A new exam of the missed items, in testing mode on item 1.
+    QVERIFY(!ScoreForm->isVisible());
+    QCOMPARE(f.ExamMode, int(palvexa::TestingMode));
+    QCOMPARE(f.ExamTitle, QStringLiteral("Missed Items"));
+    QCOMPARE(f.Label3->text(),
+             userItems ? QStringLiteral("Palvexa, Missed Items") : QStringLiteral("Missed Items"));
+    QCOMPARE(f.ItemCount, missed.size());
+    QCOMPARE(f.Label1->text(), QStringLiteral("Item 1 of %1").arg(missed.size()));
+    QList<int> ids = itemIds();
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(ids, missed);
+    QCOMPARE(palvexa::answerSheet().size(), std::size_t(missed.size()));
+    QVERIFY(std::none_of(palvexa::answerSheet().begin(), palvexa::answerSheet().end(),
+                         [](const palvexa::AnswerEntry& e) { return e.correct || e.mark; }));
+    QCOMPARE(f.NoteButton->isHidden(), userItems);
+    QVERIFY(!f.N21->menuAction()->isEnabled());
+    QVERIFY(!f.RetakeAct->isVisible());
+    QVERIFY(!f.PrintReview1->isEnabled());
+    QVERIFY(f.ScrollBox1->isVisible());
+    QCOMPARE(f.TimeLimit, palvexa::minutesToDays(minutes));
+
+    // Graded like any exam over its own items: all right now, so nothing is left to retake.
+    for (int i = 0; i < missed.size(); ++i) {
+        ExamFixture::answer(QStringLiteral("a"));
+        ExamFixture::next();
+    }
+    ScriptedDialogs regrade;
+    regrade.expectQuestion(app::MsgKind::Confirm, GradeQuestion, QMessageBox::Ok)
+        .expectModal("TScoreForm", [](QDialog*) {
+            QCOMPARE(ScoreForm->TotalLabel->text(),
+                     QStringLiteral("Passing Score: 850   Your Score: 1000   Grade: Pass"));
+            QVERIFY(!ScoreForm->BitBtn4->isEnabled());
+            QCOMPARE(ScoreForm->BitBtn4->toolTip(), palvexa::NothingMissed);
+            QTest::mouseClick(ScoreForm->BitBtn1, Qt::LeftButton);
+        });
+    f.GradeButtonClick();
+    QVERIFY2(regrade.done(), qPrintable(regrade.report()));
+    QVERIFY(f.RetakeAct->isVisible());
+    QVERIFY(!f.RetakeAct->isEnabled());
+    QCOMPARE(f.RetakeAct->toolTip(), palvexa::NothingMissed);
+
+    // Ending the exam puts the Exams menu back as it was.
+    f.CloseCurrentExam();
+    QVERIFY(!f.RetakeAct->isVisible());
+    QVERIFY(f.Action1->isEnabled() && f.UserAct->isEnabled());
+    QVERIFY(!f.PrintReview1->isEnabled());
+}
+
+void RetakeTest::bankNotesReachTheBank() {
+    TTestForm& f = *TestForm;
+    QVERIFY(ExamFixture::startExam(ExamKind::A));
+    answerQuestions({1, 2}, {3});
+    ScriptedDialogs script;
+    script.expectQuestion(app::MsgKind::Confirm, GradeQuestion, QMessageBox::Ok)
+        .expectModal("TScoreForm",
+                     [](QDialog*) { QTest::mouseClick(ScoreForm->BitBtn4, Qt::LeftButton); })
+        .expectModal("TNameForm",
+                     [](QDialog*) { QTest::mouseClick(NameForm->BitBtn1, Qt::LeftButton); });
+    f.GradeButtonClick();
+    QVERIFY2(script.done(), qPrintable(script.report()));
+    QCOMPARE(f.ItemCount, 2);
+    QVERIFY(!f.NoteButton->isHidden());
+
+    // A note written in the retake goes into the bank, under the question's own id.
+    QVERIFY(ExamFixture::goToQuestion(3));
+    ScriptedDialogs note;
+    note.expectModal("TNoteForm", [](QDialog*) {
+        NoteForm->DBMemo1->setFocus();
+        QTest::keyClicks(NoteForm->DBMemo1, QStringLiteral("drill this"));
+        QTest::mouseClick(NoteForm->Button1, Qt::LeftButton); // Save Note
+        QTest::mouseClick(NoteForm->Button3, Qt::LeftButton); // Exit
+    });
+    QTest::mouseClick(f.NoteButton, Qt::LeftButton);
+    QVERIFY2(note.done(), qPrintable(note.report()));
+
+    store::Table bank(f.Tables.session);
+    bank.setFileName(data::QuestionBankFile);
+    bank.setIndexField(data::Q_ID);
+    bank.open();
+    bank.setRecNo(3);
+    QCOMPARE(bank.asText(data::U_MEMO), QStringLiteral("drill this"));
+    bank.setRecNo(4);
+    QVERIFY(bank.asText(data::U_MEMO).isEmpty());
+}
+
+void RetakeTest::failedRebuildKeepsGradedExam() {
+    TTestForm& f = *TestForm;
+    QVERIFY(ExamFixture::startExam(ExamKind::A, {.name = QStringLiteral("Bo")}));
+    answerQuestions({1}, {2});
+    ScriptedDialogs script;
+    script.expectQuestion(app::MsgKind::Confirm, GradeQuestion, QMessageBox::Ok)
+        .expectModal("TScoreForm",
+                     [](QDialog*) { QTest::mouseClick(ScoreForm->BitBtn1, Qt::LeftButton); });
+    f.GradeButtonClick();
+    QVERIFY2(script.done(), qPrintable(script.report()));
+    f.dtCurrentSet.setRecNo(2);
+    const QList<int> ids = itemIds();
+    f.dtCurrentSet.setRecNo(2);
+    const palvexa::AnswerSheet sheet = palvexa::answerSheet();
+    const QString item = f.Label1->text();
+
+    FailingProgress failing;
+    TProgressForm* const progress = ProgressForm;
+    ProgressForm = &failing;
+    ScriptedDialogs retake;
+    retake
+        .expectModal("TNameForm",
+                     [](QDialog*) {
+                         NameForm->NameEdit->setText(QStringLiteral("Someone Else"));
+                         QTest::mouseClick(NameForm->BitBtn1, Qt::LeftButton);
+                     })
+        .expectError(QStringLiteral("The disk is full."));
+    f.RetakeAct->trigger();
+    ProgressForm = progress;
+    QVERIFY2(retake.done(), qPrintable(retake.report()));
+
+    // The graded exam as it was: mode, state, sheet, items, the item on screen.
+    QCOMPARE(f.ExamMode, int(palvexa::ReviewMode));
+    QCOMPARE(f.ExamTitle, QStringLiteral("Practice Exam A"));
+    QCOMPARE(f.CandidateName, QStringLiteral("Bo"));
+    QCOMPARE(f.ItemCount, 4);
+    QCOMPARE(f.dtCurrentSet.recNo(), 2);
+    QCOMPARE(f.Label1->text(), item);
+    QCOMPARE(f.Label3->text(), QStringLiteral("Practice Exam A"));
+    QVERIFY(f.RetakeAct->isVisible() && f.RetakeAct->isEnabled());
+    QCOMPARE(palvexa::answerSheet().size(), sheet.size());
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        QCOMPARE(palvexa::answerSheet()[i].choice, sheet[i].choice);
+        QCOMPARE(palvexa::answerSheet()[i].correct, sheet[i].correct);
+    }
+    QCOMPARE(itemIds(), ids);
+    QVERIFY(!f.dtCurrentSet.inTransaction());
+}
+
+QTEST_MAIN(RetakeTest)
+#include "retake_test.moc"
