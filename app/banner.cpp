@@ -19,7 +19,8 @@ void Banner::paintEvent(QPaintEvent*) {
     QLinearGradient band(r.topLeft(), r.topRight());
     band.setColorAt(0.0, QColor(0, 0, 96));
     band.setColorAt(0.65, QColor(0, 48, 176));
-    band.setColorAt(1.0, QColor(0, 128, 128));
+    // Dark at the right too, where the small texts stand.
+    band.setColorAt(1.0, QColor(0, 80, 80));
     p.fillRect(r, band);
 
     // A thin lighter rule along the bottom edge.

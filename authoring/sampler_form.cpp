@@ -297,7 +297,8 @@ QWidget* TSamplerForm::buildPages() {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAutoFillBackground(true);
     QPalette grey = Panel1->palette();
-    grey.setColor(QPalette::Window, QColor(128, 128, 128));
+    // Dark enough for the aqua header to read (8:1).
+    grey.setColor(QPalette::Window, QColor(64, 64, 64));
     Panel1->setPalette(grey);
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Raised);

@@ -75,7 +75,7 @@ QFrame* makePanel(QWidget* parent, const QString& name) {
 }
 
 // A legend strip: image and text pairs, pushed to the right.
-QFrame* makeLegend(QWidget* parent, const QString& name,
+QFrame* makeLegend(QWidget* parent, const QString& name, bool results,
                    std::initializer_list<
                        std::tuple<QWidget**, QLabel**, int, const char*, const char*, const char*>>
                        pairs) {
@@ -87,6 +87,7 @@ QFrame* makeLegend(QWidget* parent, const QString& name,
     for (const auto& [image, label, index, imageName, labelName, text] : pairs) {
         *image = new LegendImage(index, strip);
         (*image)->setObjectName(QString::fromLatin1(imageName));
+        (*image)->setAccessibleName(palvexa::imageName(index, results));
         *label = new QLabel(QString::fromLatin1(text), strip);
         (*label)->setObjectName(QString::fromLatin1(labelName));
         (*label)->setTextFormat(Qt::PlainText);
@@ -119,13 +120,13 @@ TReviewForm::TReviewForm(QWidget* parent) : QDialog(parent) {
     legends->setContentsMargins(4, 4, 4, 4);
     legends->setSpacing(0);
     Panel5 = makeLegend(
-        Panel1, QStringLiteral("Panel5"),
+        Panel1, QStringLiteral("Panel5"), false,
         {{&Image5, &Label6, palvexa::IncompleteImage, "Image5", "Label6", " - incomplete   "},
          {&Image6, &Label7, palvexa::CompleteImage, "Image6", "Label7", " - complete   "},
          {&Image4, &Label5, palvexa::MarkedImage, "Image4", "Label5", " - marked   "}});
     Panel5->setFixedHeight(25);
     Panel4 = makeLegend(
-        Panel1, QStringLiteral("Panel4"),
+        Panel1, QStringLiteral("Panel4"), true,
         {{&Image1, &Label2, palvexa::IncorrectImage, "Image1", "Label2", " - incorrect item   "},
          {&Image3, &Label4, palvexa::CorrectImage, "Image3", "Label4", " - correct item   "}});
     Panel4->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -270,6 +271,11 @@ void TReviewForm::showEntries() {
         const int image =
             variant_ == Variant::States ? palvexa::stateImage(entry) : palvexa::resultImage(entry);
         addItem(palvexa::reviewCaption(int(i) + 1, entry), image, int(i) + 1);
+        // The image in words, after the caption, for screen readers.
+        QListWidgetItem* item = ListView1->item(ListView1->count() - 1);
+        const QString name = palvexa::imageName(image, variant_ == Variant::Results);
+        item->setData(Qt::AccessibleTextRole, item->text() + QStringLiteral(", ") + name);
+        item->setData(Qt::AccessibleDescriptionRole, name);
     }
     if (ListView1->count() == 0 && !sheet_.empty()) {
         // One line that says so; it cannot be selected, so Go has nothing to go to.

@@ -75,6 +75,21 @@ bool passes(ReviewFilter filter, const AnswerEntry& entry) {
     return true;
 }
 
+QString imageName(int image, bool results) {
+    switch (image) {
+    case IncompleteImage:
+        return QStringLiteral("incomplete");
+    case CompleteImage:
+        return results ? QStringLiteral("correct") : QStringLiteral("complete");
+    case MarkedImage:
+        return QStringLiteral("marked");
+    case IncorrectImage:
+        return QStringLiteral("incorrect");
+    default:
+        return QString();
+    }
+}
+
 } // namespace palvexa
 
 namespace palvexa {

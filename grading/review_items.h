@@ -34,6 +34,9 @@ QString reviewCaption(int itemNumber, const AnswerEntry& entry);
 int stateImage(const AnswerEntry& entry);
 // After grading: correct or incorrect; the mark is not looked at.
 int resultImage(const AnswerEntry& entry);
+// What an image says, for screen readers: "incomplete", "complete", "marked" while testing,
+// "correct", "incorrect" after grading (the check mark serves both lists).
+QString imageName(int image, bool results);
 
 // Which items the items review lists.
 enum class ReviewFilter {

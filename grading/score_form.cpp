@@ -8,8 +8,10 @@
 #include "widgets/outlined_label.h"
 #include "widgets/placement.h"
 
+#include "report/preview_keys.h"
 #include <QBarCategoryAxis>
 #include <QBarSet>
+
 #include <QChart>
 #include <QChartView>
 #include <QFrame>
@@ -90,8 +92,13 @@ QChartView* makeChart(QWidget* parent, const QString& name, QHorizontalStackedBa
 // One bar set per bar, each holding its value in its own category only, so that each bar has
 // its own colour and the bars keep the full thickness of their slot.
 void setBars(QChartView* view, QHorizontalStackedBarSeries* series,
-             const std::vector<report::Bar>& bars) {
+             const std::vector<report::Bar>& bars, const QString& unit) {
     series->clear();
+    // The bars in words for screen readers, top to bottom as they stand.
+    QStringList lines;
+    for (auto b = bars.rbegin(); b != bars.rend(); ++b)
+        lines << QStringLiteral("%1: %2%3").arg(b->label.trimmed()).arg(qRound(b->value)).arg(unit);
+    view->setAccessibleDescription(lines.join(u'\n'));
     QStringList labels;
     for (const report::Bar& b : bars)
         labels << b.label;
@@ -263,7 +270,7 @@ void TScoreForm::buildButtons() {
 }
 
 void TScoreForm::setTotalBars(const std::vector<report::Bar>& bars) {
-    setBars(TotalChart, Series1, bars);
+    setBars(TotalChart, Series1, bars, QString());
 }
 
 void TScoreForm::setTotalTitle(const QString& title) {
@@ -279,7 +286,7 @@ QString TScoreForm::totalTitle() const {
 }
 
 void TScoreForm::setSectionBars(const std::vector<report::Bar>& bars) {
-    setBars(Chart1, HorizBarSeries1, bars);
+    setBars(Chart1, HorizBarSeries1, bars, QStringLiteral(" %"));
 }
 
 void TScoreForm::BitBtn1Click() {
@@ -297,6 +304,7 @@ void TScoreForm::BitBtn2Click() {
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("ScoreReportPreview"));
     preview.setWindowTitle(QStringLiteral("Score Report"));
+    report::reachPreviewByKeyboard(preview);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* p) { app::guard([&] { renderScoreReport(p, ppReport1); }); });
     app::execModal(&preview);

@@ -29,6 +29,17 @@ void OutlinedLabel::setShadowColor(const QColor& color) {
     update();
 }
 
+namespace {
+constexpr int PlatePad = 3;
+}
+
+void OutlinedLabel::setPlateColor(const QColor& color) {
+    if (color.isValid() != plateColor_.isValid())
+        setContentsMargins(color.isValid() ? QMargins(PlatePad, 0, PlatePad, 0) : QMargins());
+    plateColor_ = color;
+    update();
+}
+
 void OutlinedLabel::setShadowDepth(int pixels) {
     shadowDepth_ = qMax(0, pixels);
     updateGeometry();
@@ -128,6 +139,15 @@ void OutlinedLabel::paintEvent(QPaintEvent*) {
         y += fm.lineSpacing();
     }
 
+    if (plateColor_.isValid() && !path.isEmpty()) {
+        const QRectF letters = path.boundingRect().adjusted(0, 0, shadowDepth_, shadowDepth_);
+        const QRectF plate = QRectF(letters.left() - PlatePad, rect().top(),
+                                    letters.width() + 2 * PlatePad, rect().height())
+                                 .intersected(QRectF(rect()));
+        p.setPen(Qt::NoPen);
+        p.setBrush(plateColor_);
+        p.drawRoundedRect(plate, 3, 3);
+    }
     if (shadowDepth_ > 0) {
         p.fillPath(path.translated(shadowDepth_, shadowDepth_), shadowColor_);
     }

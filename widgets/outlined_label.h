@@ -24,6 +24,11 @@ public:
     // Shadow offset in pixels; 0 draws none.
     void setShadowDepth(int pixels);
     int shadowDepth() const { return shadowDepth_; }
+    // A plate of this colour behind the letters alone, so that they read whatever the
+    // label stands on; an invalid colour draws none. The label keeps a few pixels each side
+    // free for it.
+    void setPlateColor(const QColor& color);
+    QColor plateColor() const { return plateColor_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,6 +47,7 @@ private:
     QColor outlineColor_{Qt::black};
     QColor shadowColor_{Qt::black};
     int shadowDepth_ = 2;
+    QColor plateColor_;
 };
 
 } // namespace widgets

@@ -88,6 +88,17 @@ bool ShapeButton::event(QEvent* event) {
     return QAbstractButton::event(event);
 }
 
+void ShapeButton::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the focused button, as people expect of a push button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (isEnabled())
+            click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void ShapeButton::enterEvent(QEnterEvent* event) {
     hovered_ = true;
     update();

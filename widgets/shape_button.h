@@ -10,7 +10,7 @@ namespace widgets {
 
 // A rounded, shaded push button drawn by us: vertical gradient lighter at the top, a soft
 // highlight band, a darker edge, white text. Being a QAbstractButton it takes focus, answers its
-// &-accelerator and Space, and shows its caption (without '&') to assistive technology.
+// &-accelerator, Space and Enter, and shows its caption (without '&') to assistive technology.
 class ShapeButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -38,6 +38,7 @@ protected:
     bool event(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void syncFromAction();

@@ -24,8 +24,9 @@ QString examLetter(int examN) {
 
 namespace {
 
-const QStringList kKnownKeys = {"id",     "exam",        "section", "type",     "text", "choices",
-                                "answer", "explanation", "exhibit", "exhibit2", "sim",  "note"};
+const QStringList kKnownKeys = {"id",       "exam",   "section",     "type",    "text",
+                                "choices",  "answer", "explanation", "exhibit", "exhibit_text",
+                                "exhibit2", "sim",    "note"};
 const QStringList kRequiredKeys = {"id",   "exam",    "section", "type",
                                    "text", "choices", "answer",  "explanation"};
 const QStringList kUserSetRequiredKeys = {"type", "text", "choices", "answer"};
@@ -258,6 +259,19 @@ void parseQuestion(const YAML::Node& node, int position, const QString& file, So
         readText(values["exhibit"], "exhibit", q.exhibit, check);
         q.exhibitLine = lineOf(values["exhibit"]);
     }
+    if (values.contains("exhibit_text")) {
+        const YAML::Node n = values["exhibit_text"];
+        q.exhibitTextLine = lineOf(n);
+        if (!values.contains("exhibit"))
+            check.report(q.exhibitTextLine, "exhibit_text needs an exhibit");
+        else if (!n.IsScalar() || n.IsNull())
+            check.report(q.exhibitTextLine, "exhibit_text must be text");
+        else if (readText(n, "exhibit_text", q.exhibitText, check)) {
+            chompLineBreaks(q.exhibitText);
+            if (q.exhibitText.trimmed().isEmpty())
+                check.report(q.exhibitTextLine, "exhibit_text is empty");
+        }
+    }
     if (values.contains("exhibit2"))
         readText(values["exhibit2"], "exhibit2", q.exhibit2, check);
     if (values.contains("sim"))
@@ -463,6 +477,23 @@ SourceBank loadBank(const QStringList& inputs, const QString& exhibitsDir) {
                                       .arg(name, missing)});
         }
         expected = qint64(q.id) + 1;
+    }
+
+    // A picture has one text, whichever question names it.
+    QMap<QString, const Question*> textOf;
+    for (const Question& q : bank.questions) {
+        if (q.exhibit.isEmpty() || q.exhibitText.isEmpty())
+            continue;
+        const Question*& first = textOf[q.exhibit];
+        if (!first)
+            first = &q;
+        else if (first->exhibitText != q.exhibitText)
+            bank.problems.append(
+                {q.file, q.exhibitTextLine,
+                 QStringLiteral("question %1: exhibit_text of '%2' differs from the one at %3:%4")
+                     .arg(q.id)
+                     .arg(q.exhibit, first->file)
+                     .arg(first->exhibitTextLine)});
     }
 
     for (const Question& q : bank.questions) {

@@ -190,7 +190,8 @@ bool createEmptyTable(TableKind kind, const QString& file) {
 
 namespace {
 
-void writeQuestionBody(YamlWriter& w, const TableContents& table, int r) {
+void writeQuestionBody(YamlWriter& w, const TableContents& table, int r,
+                       const QHash<QString, QString>& exhibitTexts) {
     const auto text = [&](const QString& f) { return table.value(r, f).toString(); };
     w.integer("section", table.value(r, data::Q_SECT).toInt());
     w.scalar("type", table.value(r, data::Q_TYPE).toBool() ? "multiple" : "single");
@@ -216,12 +217,14 @@ void writeQuestionBody(YamlWriter& w, const TableContents& table, int r) {
                                      {"note", data::U_MEMO}}) {
         if (table.value(r, field).isValid() && !text(field).isEmpty())
             w.scalar(key, text(field));
+        if (field == data::PICT1 && exhibitTexts.contains(text(field)))
+            w.scalar("exhibit_text", exhibitTexts.value(text(field)));
     }
 }
 
 } // namespace
 
-QString exportYaml(const TableContents& table) {
+QString exportYaml(const TableContents& table, const QHash<QString, QString>& exhibitTexts) {
     YamlWriter w;
     switch (table.kind) {
     case TableKind::Bank:
@@ -251,7 +254,7 @@ QString exportYaml(const TableContents& table) {
             if (!exam.isNull() || table.kind == TableKind::Bank)
                 w.scalar("exam", examLetter(exam.toInt()));
         }
-        writeQuestionBody(w, table, r);
+        writeQuestionBody(w, table, r, exhibitTexts);
     }
     return w.text();
 }

@@ -5,6 +5,7 @@
 
 #include "bank/tool/question.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -35,8 +36,9 @@ QList<Question> questionsOf(const TableContents& table);
 bool createEmptyTable(TableKind kind, const QString& file);
 
 // YAML of a table: question keys for the three question tables (compile reads the bank's back),
-// or with raw, one mapping per record keyed by the table's own field names.
-QString exportYaml(const TableContents& table);
+// or with raw, one mapping per record keyed by the table's own field names. exhibitTexts gives
+// the text of each picture that has one (by picture name), written as exhibit_text.
+QString exportYaml(const TableContents& table, const QHash<QString, QString>& exhibitTexts = {});
 QString exportRawYaml(const TableContents& table);
 
 } // namespace bank

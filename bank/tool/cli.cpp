@@ -7,12 +7,16 @@
 #include "data/exam_tables.h"
 #include "interchange/formats.h"
 #include "interchange/user_set.h"
+#include "data/exhibit_text.h"
+#include "data/fields.h"
 #include "palvexa_version.h"
 #include "platform/error.h"
 #include "store/table.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 
@@ -25,7 +29,7 @@ const char kUsage[] =
     "       palvexa-bank --help | --version\n"
     "  validate <dir-or-files...> [--exhibits <srcdir>]\n"
     "  compile <dir-or-files...> -o <velmora.DAT> [--exhibits <srcdir>] [--exhibits-out <dir>]\n"
-    "  export [--raw] <table file> [-o <out.yaml>]\n"
+    "  export [--raw] <table file> [-o <out.yaml>] [--exhibits <dir>]\n"
     "  export --format aiken|gift|csv|yaml <table file> [-o <out>]\n"
     "  import --format aiken|gift|csv|yaml <files...> -o <velmorausr.DAT> [--section <1-7>]\n"
     "         [--dry-run] [--skip-rejected]\n"
@@ -96,14 +100,42 @@ std::optional<SourceBank> checkedBank(const Arguments& a, QTextStream& err) {
     return bank;
 }
 
-void writeText(const QString& file, const QString& text, QTextStream& out) {
-    if (file.isEmpty()) {
-        out << text;
-        return;
-    }
+void writeFile(const QString& file, const QString& text) {
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
         throw palvexa::Error(QStringLiteral("Cannot write %1: %2").arg(file, f.errorString()));
+}
+
+void writeText(const QString& file, const QString& text, QTextStream& out) {
+    if (file.isEmpty())
+        out << text;
+    else
+        writeFile(file, text);
+}
+
+// Writes the picture's text beside it, or removes an old one the source no longer gives.
+void writeExhibitText(const QString& picture, const QString& text) {
+    const QString file = data::pictureTextFile(picture);
+    if (text.isEmpty()) {
+        if (QFileInfo::exists(file) && !QFile::remove(file))
+            throw palvexa::Error(QStringLiteral("Cannot remove %1").arg(file));
+        return;
+    }
+    writeFile(file, text + u'\n');
+}
+
+// The texts beside the pictures a table names, by picture name.
+QHash<QString, QString> exhibitTextsOf(const TableContents& table, const QString& folder) {
+    QHash<QString, QString> texts;
+    for (int r = 0; r < table.records.size(); ++r) {
+        const QString picture = table.value(r, data::PICT1).toString();
+        if (picture.isEmpty() || texts.contains(picture))
+            continue;
+        const QString text = data::readPictureText(QDir(folder).filePath(picture));
+        if (!text.isEmpty())
+            texts.insert(picture, text);
+    }
+    return texts;
 }
 
 int validate(const Arguments& a, QTextStream& out, QTextStream& err) {
@@ -129,14 +161,21 @@ int compile(const Arguments& a, QTextStream& out, QTextStream& err) {
         if (a.exhibitsOut.isEmpty())
             return;
         QDir().mkpath(a.exhibitsOut);
+        // Any question naming the picture may carry its text.
+        QHash<QString, QString> textOf;
+        for (const Question& q : bank->questions) {
+            if (!q.exhibitText.isEmpty())
+                textOf.insert(q.exhibit, q.exhibitText);
+        }
         QSet<QString> done;
         for (const Question& q : bank->questions) {
             if (q.exhibit.isEmpty() || done.contains(q.exhibit))
                 continue;
             done.insert(q.exhibit);
-            makeExhibit(exhibitSource(exhibitsDir, q.exhibit),
-                        QDir(a.exhibitsOut).filePath(q.exhibit));
+            const QString picture = QDir(a.exhibitsOut).filePath(q.exhibit);
+            makeExhibit(exhibitSource(exhibitsDir, q.exhibit), picture);
             ++pictures;
+            writeExhibitText(picture, textOf.value(q.exhibit));
         }
     };
     const QList<int> orphans = compileBank(bank->questions, a.output, renderExhibits);
@@ -184,7 +223,10 @@ int exportTable(const Arguments& a, QTextStream& out, QTextStream& err) {
         writeText(a.output, QString::fromUtf8(written.bytes), out);
         return 0;
     }
-    writeText(a.output, a.raw ? exportRawYaml(table) : exportYaml(table), out);
+    // The pictures and their texts sit beside the table unless another folder is named.
+    const QString folder = a.exhibits.isEmpty() ? QFileInfo(a.inputs.first()).path() : a.exhibits;
+    writeText(a.output,
+              a.raw ? exportRawYaml(table) : exportYaml(table, exhibitTextsOf(table, folder)), out);
     return 0;
 }
 
@@ -298,7 +340,7 @@ int runBankTool(const QStringList& args, QTextStream& out, QTextStream& err) {
     const Command commands[] = {
         {"validate", {"--exhibits"}, validate, true},
         {"compile", {"-o", "--exhibits", "--exhibits-out"}, compile, true},
-        {"export", {"--raw", "-o", "--format"}, exportTable, false},
+        {"export", {"--raw", "-o", "--format", "--exhibits"}, exportTable, false},
         {"import",
          {"--format", "-o", "--section", "--dry-run", "--skip-rejected"},
          importQuestions,

@@ -23,6 +23,8 @@ struct Question {
     QString explanation;
     QString exhibit;  // PICT1
     QString exhibit2; // PICT2
+    // What the exhibit shows, in words; kept beside the picture, not in the table.
+    QString exhibitText;
     QString sim;
     QString note; // U_MEMO
 
@@ -30,6 +32,7 @@ struct Question {
     QString file;
     int line = 0;        // 1-based line of the question's first key
     int exhibitLine = 0; // line of the exhibit key
+    int exhibitTextLine = 0;
 };
 
 // One thing wrong with the source, located by file and line.

@@ -127,6 +127,45 @@ private Q_SLOTS:
         QCOMPARE(exhibit.size(), QSize(160, 90));
         QCOMPARE(exhibit.pixelColor(2, 2), QColor(Qt::white));
         QCOMPARE(exhibit.pixelColor(80, 25), QColor(0xc0, 0xc0, 0xc0));
+
+        // Its text sits beside it in UTF-8 and comes back as the question's exhibit_text.
+        const QString exhibitText = QStringLiteral("Disk 0 – partition C: FAT, 500 MB (boot).\n"
+                                                   "Disk 1 – partition D: NTFS, 1 GB.");
+        QCOMPARE(readFile(path("rt/layout.bmp.txt")), exhibitText.toUtf8() + '\n');
+        const YAML::Node exported = YAML::Load(readFile(path("rt/first.yaml")).toStdString());
+        QCOMPARE(QString::fromStdString(exported[0]["exhibit_text"].Scalar()), exhibitText);
+        QVERIFY(!exported[1]["exhibit_text"]);
+    }
+
+    void exhibitTextFollowsTheSource() {
+        const QString root = path("texts");
+        const QString source = root + "/questions/q.yaml";
+        QVERIFY(QDir().mkpath(root + "/questions") && QDir().mkpath(root + "/elsewhere"));
+        const QByteArray withText = kValidQuestion + "  exhibit: layout.bmp\n"
+                                                     "  exhibit_text: Two disks.\n";
+        writeFile(source, withText);
+        const QStringList compile = {"compile",
+                                     source,
+                                     "-o",
+                                     root + "/out/velmora.DAT",
+                                     "--exhibits",
+                                     fixture("small/exhibits"),
+                                     "--exhibits-out",
+                                     root + "/out"};
+        QCOMPARE(tool(compile).code, 0);
+        QCOMPARE(readFile(root + "/out/layout.bmp.txt"), QByteArray("Two disks.\n"));
+
+        // export reads the texts from the folder it is given, the table's own by default.
+        QVERIFY(QFile::copy(root + "/out/velmora.DAT", root + "/elsewhere/velmora.DAT"));
+        QVERIFY(!tool({"export", root + "/elsewhere/velmora.DAT"}).out.contains("exhibit_text"));
+        QVERIFY(tool({"export", root + "/elsewhere/velmora.DAT", "--exhibits", root + "/out"})
+                    .out.contains("exhibit_text: Two disks."));
+
+        // A text the source no longer gives does not linger beside the picture.
+        writeFile(source, kValidQuestion + "  exhibit: layout.bmp\n");
+        QCOMPARE(tool(compile).code, 0);
+        QVERIFY(QFileInfo::exists(root + "/out/layout.bmp"));
+        QVERIFY(!QFileInfo::exists(root + "/out/layout.bmp.txt"));
     }
 
     void validationReportsFileAndLine_data() {
@@ -209,6 +248,27 @@ private Q_SLOTS:
             << QByteArray("  explanation: Because.\n")
             << QByteArray("  explanation: Because.\n  exhibit: ../layout.bmp\n") << 11
             << "question 1: exhibit '../layout.bmp' must be a bare file name";
+        QTest::newRow("exhibit text without exhibit")
+            << QByteArray("  explanation: Because.\n")
+            << QByteArray("  explanation: Because.\n  exhibit_text: Two disks.\n") << 11
+            << "question 1: exhibit_text needs an exhibit";
+        QTest::newRow("exhibit text not text")
+            << QByteArray("  explanation: Because.\n")
+            << QByteArray("  explanation: Because.\n  exhibit: layout.bmp\n"
+                          "  exhibit_text: [Two, disks]\n")
+            << 12 << "question 1: exhibit_text must be text";
+        QTest::newRow("exhibit text empty")
+            << QByteArray("  explanation: Because.\n")
+            << QByteArray("  explanation: Because.\n  exhibit: layout.bmp\n  exhibit_text: \" \"\n")
+            << 12 << "question 1: exhibit_text is empty";
+        QTest::newRow("two texts for one exhibit")
+            << QByteArray("  explanation: Because.\n")
+            << QByteArray("  explanation: Because.\n  exhibit: layout.bmp\n"
+                          "  exhibit_text: Two disks.\n"
+                          "- id: 2\n  exam: A\n  section: 2\n  type: single\n  text: Q\n"
+                          "  choices:\n    a: One\n  answer: a\n  explanation: E\n"
+                          "  exhibit: layout.bmp\n  exhibit_text: Three disks.\n")
+            << 23 << "question 2: exhibit_text of 'layout.bmp' differs from the one at ";
     }
 
     void validationReportsFileAndLine() {

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 #include <QValueAxis>
 
 using testsupport::ExamFixture;
@@ -304,6 +305,16 @@ void ScoreFormTest::printReportPreviewsTheReport() {
             QCOMPARE(preview->printer()->pageLayout().pageSize().id(), QPageSize::A4);
             QCOMPARE(preview->printer()->pageLayout().margins(QPageLayout::Millimeter),
                      QMarginsF(6.35, 6.35, 6.35, 6.35));
+            // Print is reached without a mouse: Tab reaches the tool buttons, Ctrl+P prints.
+            const auto buttons = preview->findChildren<QToolButton*>();
+            QVERIFY(!buttons.isEmpty());
+            for (const QToolButton* b : buttons)
+                QVERIFY(b->focusPolicy() & Qt::TabFocus);
+            bool printKey = false;
+            for (const QAction* a : preview->findChildren<QAction*>())
+                printKey = printKey || (a->text() == QStringLiteral("Print") &&
+                                        a->shortcut() == QKeySequence(QKeySequence::Print));
+            QVERIFY(printKey);
             d->reject();
         });
     TestForm->GradeButtonClick();

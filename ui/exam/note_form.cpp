@@ -62,7 +62,7 @@ TNoteForm::TNoteForm(QWidget* parent) : QDialog(parent) {
     widgets::centreOnScreen(this);
 
     Panel1 = band(this, QStringLiteral("Panel1"));
-    // A classic button-face grey: the white title and the black item line both read on it.
+    // A classic button-face grey for the black item line; the title has a plate of its own.
     QPalette face = Panel1->palette();
     face.setColor(QPalette::Window, QColor(192, 192, 192));
     Panel1->setPalette(face);
@@ -76,6 +76,8 @@ TNoteForm::TNoteForm(QWidget* parent) : QDialog(parent) {
     fcLabel1->setOutlineColor(QColor());
     fcLabel1->setShadowColor(Qt::black);
     fcLabel1->setShadowDepth(1);
+    // White letters do not read on the grey band; the black item line below needs it light.
+    fcLabel1->setPlateColor(QColor(0, 0, 128));
     fcLabel1->setAlignment(Qt::AlignCenter);
     Label2 = new QLabel(Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));

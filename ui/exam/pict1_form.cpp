@@ -1,6 +1,7 @@
 #include "ui/exam/pict1_form.h"
 
 #include "app/dialogs.h"
+#include "data/exhibit_text.h"
 #include "platform/picture.h"
 
 #include <QGuiApplication>
@@ -52,8 +53,19 @@ void TPict1Form::setPicture(const QImage& picture) {
     fitToPicture(picture.size());
 }
 
+void TPict1Form::setPictureText(const QString& text) {
+    // Shown on demand by pointing at the picture; read out by screen readers with it.
+    Image1->setAccessibleDescription(text);
+    // The tooltip reads markup; the text is plain, its line breaks kept.
+    Image1->setToolTip(text.isEmpty() ? QString()
+                                      : QStringLiteral("<p style='white-space:pre-wrap'>") +
+                                            text.toHtmlEscaped() + QStringLiteral("</p>"));
+    ScrollBox1->setAccessibleDescription(text);
+}
+
 void TPict1Form::showExhibit(const QString& fileName) {
     setPicture(platform::loadPicture(fileName));
+    setPictureText(data::readPictureText(fileName));
     app::execModal(this);
 }
 

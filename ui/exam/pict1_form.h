@@ -16,8 +16,11 @@ public:
 
     // Shows `picture` in Image1, fits the window to it and centres the window on the screen.
     void setPicture(const QImage& picture);
-    // Loads the picture file afresh and shows it modally; a load error is thrown before the
-    // window shows.
+    // The picture in words: the picture's accessible description and its tooltip. Empty when
+    // the bank gives none.
+    void setPictureText(const QString& text);
+    // Loads the picture file and its text afresh and shows them modally; a load error is thrown
+    // before the window shows.
     void showExhibit(const QString& fileName);
 
     QScrollArea* ScrollBox1 = nullptr;

@@ -6,6 +6,7 @@
 #include "exam/answer_sheet.h"
 
 class QCheckBox;
+class QObject;
 class QLabel;
 class QRadioButton;
 class TTestForm;
@@ -24,6 +25,17 @@ palvexa::AnswerEntry* currentEntry(const TTestForm& f);
 // Sets the six radio buttons from the entry's choice flags. Checking one runs its click handler
 // as a candidate's click does; unchecking runs none.
 void setRadios(const TTestForm& f, const palvexa::AnswerEntry& entry);
+
+// Paints the answer key of the current item (the correct choices aqua, the others white) or
+// takes it away, and says it to assistive technology: each correct choice's button and label
+// are described as "correct answer" exactly while the key is shown.
+void showAnswerKey(TTestForm& f, bool shown);
+
+// What is said to assistive technology when another item comes on screen: each object whose
+// name changed is passed on. By default a QAccessibleEvent; tests install their own to listen,
+// since no screen reader is there to receive the events. Returns the one it replaces.
+using ItemAnnouncer = void (*)(QObject* changed);
+ItemAnnouncer setItemAnnouncer(ItemAnnouncer announcer);
 
 // Width of the question area, also while it is hidden.
 int questionAreaWidth(const TTestForm& f);

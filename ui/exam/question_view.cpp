@@ -12,6 +12,7 @@
 #include "ui/forms.h"
 #include "widgets/outlined_label.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <utility>
 
@@ -45,6 +47,12 @@ constexpr int DesignClientWidth = 724;
 
 const QColor KeyColor(0, 255, 255);
 const QColor ChoiceColor(255, 255, 255);
+// Behind the top bar's white, gray and red letters, which the light bar cannot carry: dark
+// enough for each of them to read at 4.5:1 or better. The bar itself stays light for its
+// black, navy and blue letters.
+const QColor PlateColor(17, 17, 17);
+// Behind the subject title, which fills the bar while no exam is open.
+const QColor TitleBand(0, 0, 96);
 
 QFont verdana(bool bold) {
     QFont f(QStringLiteral("Verdana"));
@@ -68,6 +76,7 @@ widgets::OutlinedLabel* shadowLabel(QWidget* parent, const QString& name, const 
     label->setTextColor(color);
     label->setOutlineColor(QColor());
     label->setShadowDepth(1);
+    label->setPlateColor(PlateColor);
     return label;
 }
 
@@ -154,6 +163,41 @@ ViewEvents* viewEvents(TTestForm* f) {
     return events;
 }
 
+// Tells assistive technology that another item is on screen: its position and its question,
+// without moving the focus.
+void sendNameChanged(QObject* changed) {
+    QAccessibleEvent event(changed, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+examview::ItemAnnouncer itemAnnouncer = sendNameChanged;
+
+void announceItem(TTestForm& f) {
+    for (QObject* changed : {static_cast<QObject*>(f.Label1), static_cast<QObject*>(f.QText)})
+        itemAnnouncer(changed);
+}
+
+// Puts the focus back where it was before a refresh; from a choice the new item lacks, to the
+// same letter's other kind of button or else to the first choice.
+void keepFocus(TTestForm& f, QWidget* focused) {
+    if (!focused || f.focusWidget() == focused)
+        return;
+    const auto usable = [&f](QWidget* w) { return w->isVisibleTo(&f) && w->isEnabled(); };
+    QWidget* target = usable(focused) ? focused : nullptr;
+    for (int n = 1; n <= 6 && !target; ++n) {
+        if (focused != examview::choiceRadio(f, n) && focused != examview::choiceCheck(f, n))
+            continue;
+        for (int m : {n, 1, 2, 3, 4, 5, 6}) {
+            for (QWidget* w : {static_cast<QWidget*>(examview::choiceRadio(f, m)),
+                               static_cast<QWidget*>(examview::choiceCheck(f, m))})
+                if (!target && usable(w))
+                    target = w;
+        }
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
 template <class F> void onClick(QAbstractButton* button, TTestForm* f, F handler) {
     QObject::connect(button, &QAbstractButton::clicked, f,
                      [f, handler] { app::guard([f, handler] { (f->*handler)(); }); });
@@ -213,6 +257,26 @@ void setRadios(const TTestForm& f, const palvexa::AnswerEntry& entry) {
             choiceRadio(f, n)->setChecked(true);
 }
 
+ItemAnnouncer setItemAnnouncer(ItemAnnouncer announcer) {
+    const ItemAnnouncer before = itemAnnouncer;
+    itemAnnouncer = announcer ? announcer : sendNameChanged;
+    return before;
+}
+
+void showAnswerKey(TTestForm& f, bool shown) {
+    const QString correctAnswer = QStringLiteral("correct answer");
+    for (int n = 1; n <= 6; ++n) {
+        const bool key = shown && f.dtCurrentSet.asBoolean(data::answerField(n - 1));
+        QLabel* label = choiceLabel(f, n);
+        setBackground(label, key ? KeyColor : ChoiceColor);
+        const QString description = key ? correctAnswer : QString();
+        for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(choiceRadio(f, n)),
+                           static_cast<QWidget*>(choiceCheck(f, n))})
+            if (w->accessibleDescription() != description)
+                w->setAccessibleDescription(description);
+    }
+}
+
 int questionAreaWidth(const TTestForm& f) {
     // The width the question area has, or takes once shown: it fills Panel3 inside the panel's
     // frame and margins. Read from Panel3, whose size is always current, since the area itself
@@ -250,12 +314,15 @@ void TTestForm::buildTopBar() {
     setTextColor(Label2, Qt::black);
     Label2->setGeometry(124, 4, 200, 18);
 
-    Label3 = new QLabel(Panel1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setTextFormat(Qt::PlainText);
-    Label3->setFont(verdana(true));
-    setTextColor(Label3, QColor(128, 128, 128)); // the system gray, darker than Qt::gray
-    Label3->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    auto* examTitle = new widgets::OutlinedLabel(Panel1);
+    examTitle->setObjectName(QStringLiteral("Label3"));
+    examTitle->setFont(verdana(true));
+    examTitle->setTextColor(QColor(128, 128, 128)); // the system gray, darker than Qt::gray
+    examTitle->setOutlineColor(QColor());
+    examTitle->setShadowDepth(0);
+    examTitle->setPlateColor(PlateColor);
+    examTitle->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label3 = examTitle;
 
     MarkBox = new QCheckBox(QStringLiteral("&Mark this item"), Panel1);
     MarkBox->setObjectName(QStringLiteral("MarkBox"));
@@ -287,6 +354,10 @@ void TTestForm::buildTopBar() {
     fcLabel1->setOutlineColor(Qt::black);
     fcLabel1->setShadowDepth(2);
     fcLabel1->setAlignment(Qt::AlignCenter);
+    fcLabel1->setAutoFillBackground(true);
+    QPalette band = fcLabel1->palette();
+    band.setColor(QPalette::Window, TitleBand);
+    fcLabel1->setPalette(band);
     fcLabel1->lower(); // under the status labels, which an exam shows in its place
 
     // No exam yet: only the subject title.
@@ -436,6 +507,21 @@ void TTestForm::buildBottomBar() {
     setTabOrder(MarkBox, ScrollBox1);
     ScrollBox1->setAccessibleName(QStringLiteral("Question"));
 
+    // Page Down / Page Up and Ctrl+Right / Ctrl+Left do what Next and Previous do, wherever the
+    // focus is in the window, and only when the button could be pressed.
+    const auto pageKeys = [this](QPushButton* button, std::initializer_list<QKeySequence> keys) {
+        for (const QKeySequence& key : keys) {
+            auto* shortcut = new QShortcut(key, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, [button] {
+                if (button->isVisible() && button->isEnabled())
+                    button->click();
+            });
+        }
+    };
+    pageKeys(NextButton, {QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Right)});
+    pageKeys(PrevButton, {QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::Key_Left)});
+
     ViewEvents* events = viewEvents(this);
     Panel2->installEventFilter(events);
     events->placeBottomBar();
@@ -449,9 +535,13 @@ void TTestForm::dsCurrentSetDataChange() {
     NextButton->setEnabled(recNo != ItemCount);
     Label1->setText(QStringLiteral("Item %1 of %2").arg(recNo).arg(ItemCount));
     Label2->setText(QStringLiteral("Item ID: %1").arg(dtCurrentSet.asInteger(data::Q_OR_NUMBER)));
+    // The refresh hides the question area for a moment, which takes the focus out of it.
+    QWidget* focused = focusWidget();
     ShowCurrentItem();
     UpdateAnswerKey();
     SaveExamPosition();
+    keepFocus(*this, focused);
+    announceItem(*this);
 }
 
 void TTestForm::ShowCurrentItem() {
@@ -476,8 +566,13 @@ void TTestForm::ShowCurrentItem() {
         const QString text = dtCurrentSet.asText(data::choiceField(n - 1));
         present[n - 1] = !text.isEmpty();
         QLabel* label = choiceLabel(*this, n);
-        if (present[n - 1])
+        if (present[n - 1]) {
             label->setText(text);
+            // The button is what a screen reader lands on: its letter and its text.
+            const QString name = QStringLiteral("%1. %2").arg(QChar(u'a' + n - 1), text);
+            choiceRadio(*this, n)->setAccessibleName(name);
+            choiceCheck(*this, n)->setAccessibleName(name);
+        }
         label->setVisible(present[n - 1]);
         choiceRadio(*this, n)->setVisible(present[n - 1] && !multiple);
         choiceCheck(*this, n)->setVisible(present[n - 1] && multiple);
@@ -540,20 +635,23 @@ void TTestForm::UpdateAnswerKey() {
     const bool review = ExamMode == palvexa::ReviewMode;
     if (ExamMode == palvexa::ReviewMode || ExamMode == palvexa::TestingMode) {
         ExpText->setVisible(review);
-        for (int n = 1; n <= 6; ++n) {
-            const bool key = review && dtCurrentSet.asBoolean(data::answerField(n - 1));
-            setBackground(choiceLabel(*this, n), key ? KeyColor : ChoiceColor);
-        }
+        showAnswerKey(*this, review);
     }
     const palvexa::AnswerEntry* entry = currentEntry(*this);
     auto* verdict = static_cast<widgets::OutlinedLabel*>(CorrectLabel);
     if (entry && entry->correct) {
         verdict->setText(QStringLiteral("Correct"));
         verdict->setTextColor(QColor(0, 0, 255));
+        verdict->setPlateColor(Qt::white);
     } else {
         verdict->setText(QStringLiteral("Incorrect"));
         verdict->setTextColor(QColor(255, 0, 0));
+        verdict->setPlateColor(PlateColor);
     }
+    // The verdict sits in the top bar; a screen reader reaches it with the explanation, after
+    // the choices.
+    ExpText->setAccessibleName(review ? verdict->text() + QStringLiteral(". ") + ExpText->text()
+                                      : QString());
 }
 
 void TTestForm::FormResize() {

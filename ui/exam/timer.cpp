@@ -17,6 +17,16 @@ qint64 daysToSeconds(double days) {
     return qRound64(days * 86400.0);
 }
 
+// Shows the remaining time. Screen readers get it by the minute: a name that changed every
+// second would be read out every second.
+void showRemaining(QLabel* label, qint64 seconds) {
+    label->setText(palvexa::formatHms(seconds));
+    const qint64 minutes = seconds > 0 ? (seconds + 59) / 60 : 0;
+    const QString name = QStringLiteral("Remaining time about %1 minutes").arg(minutes);
+    if (label->accessibleName() != name)
+        label->setAccessibleName(name);
+}
+
 } // namespace
 
 void TTestForm::buildTimer() {
@@ -30,7 +40,7 @@ void TTestForm::StartExamTimer() {
     const bool counting = Options.TimerOn && ExamMode == palvexa::TestingMode;
     if (TimeLabel) {
         TimeLabel->setVisible(counting);
-        TimeLabel->setText(palvexa::formatHms(daysToSeconds(TimeLimit)));
+        showRemaining(TimeLabel, daysToSeconds(TimeLimit));
     }
     Timer1->setEnabled(counting);
     Timer1->reset();
@@ -41,7 +51,7 @@ void TTestForm::Timer1Timer() {
     ElapsedTime = elapsed / 86400.0;
     const qint64 limit = daysToSeconds(TimeLimit);
     if (TimeLabel)
-        TimeLabel->setText(palvexa::formatHms(limit - elapsed));
+        showRemaining(TimeLabel, limit - elapsed);
     // Reached or passed: a late tick ends the count just the same. While another window is
     // open over the exam (a note being typed, the items review, an exhibit, a message box),
     // the question waits for the first tick after it closes: grading underneath it would

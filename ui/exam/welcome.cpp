@@ -40,6 +40,8 @@ widgets::OutlinedLabel* makeTitle(QWidget* parent, const QString& name, const QS
     label->setFont(pixelFont(QStringLiteral("Arial"), 16, true));
     label->setTextColor(color);
     label->setShadowDepth(2);
+    // Aqua and lime letters do not read on the white panel; a dark band behind them does.
+    label->setPlateColor(QColor(0, 0, 96));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;
 }
