@@ -4,8 +4,19 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringList>
 
 namespace bench {
+
+QString sentence(int words, int seed) {
+    static const char* const pool[] = {"share",  "permission", "NTFS",   "folder", "user",
+                                       "group",  "printer",    "domain", "boot",   "partition",
+                                       "driver", "profile",    "Setup",  "network"};
+    QStringList w;
+    for (int i = 0; i < words; ++i)
+        w << QString::fromLatin1(pool[(seed * 7 + i * 3) % 14]);
+    return w.join(QLatin1Char(' '));
+}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The printed review of a 350-item graded exam: reading the items out of the exam set and
 // rendering every page to PDF, as "Print Review" and its preview do; median over a few runs.
 
+#include "bench/bench_bank.h"
 #include "data/exam_tables.h"
 #include "data/fields.h"
 #include "exam/answer_sheet.h"
@@ -18,20 +19,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-QString sentence(int words, int seed) {
-    static const char* const pool[] = {"share",  "permission", "NTFS",   "folder", "user",
-                                       "group",  "printer",    "domain", "boot",   "partition",
-                                       "driver", "profile",    "Setup",  "network"};
-    QStringList w;
-    for (int i = 0; i < words; ++i)
-        w << QString::fromLatin1(pool[(seed * 7 + i * 3) % 14]);
-    return w.join(QLatin1Char(' '));
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -46,14 +33,15 @@ int main(int argc, char** argv) {
     set.beginTransaction();
     for (int k = 0; k < items; ++k) {
         set.append();
-        set.setText(data::Q_TEXT, sentence(60, k));
+        set.setText(data::Q_TEXT, bench::sentence(60, k));
         set.setBoolean(data::Q_TYPE, k % 3 == 0);
         for (int i = 0; i < 4 + k % 3; ++i)
-            set.setText(data::choiceField(i), sentence(8 + i * 3, k + i));
+            set.setText(data::choiceField(i), bench::sentence(8 + i * 3, k + i));
         set.setBoolean(data::A1, true);
-        set.setText(data::Q_EXPL, sentence(70, k + 1) + QStringLiteral("\n") + sentence(30, k));
+        set.setText(data::Q_EXPL,
+                    bench::sentence(70, k + 1) + QStringLiteral("\n") + bench::sentence(30, k));
         if (k % 10 == 0)
-            set.setText(data::U_MEMO, sentence(20, k + 2));
+            set.setText(data::U_MEMO, bench::sentence(20, k + 2));
         set.setInteger(data::Q_SECT, 1 + k % 7);
         set.setInteger(data::Q_OR_NUMBER, k + 1);
         set.post();

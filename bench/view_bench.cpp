@@ -2,6 +2,7 @@
 // median and spread over many moves, offscreen.
 
 #include "app/startup.h"
+#include "bench/bench_bank.h"
 #include "data/bank_writer.h"
 #include "data/fields.h"
 #include "exam/answer_sheet.h"
@@ -19,20 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-QString sentence(int words, int seed) {
-    static const char* const pool[] = {"share",  "permission", "NTFS",   "folder", "user",
-                                       "group",  "printer",    "domain", "boot",   "partition",
-                                       "driver", "profile",    "Setup",  "network"};
-    QStringList w;
-    for (int i = 0; i < words; ++i)
-        w << QString::fromLatin1(pool[(seed * 7 + i * 3) % 14]);
-    return w.join(QLatin1Char(' '));
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -55,12 +42,12 @@ int main(int argc, char** argv) {
     f.dtCurrentSet.open();
     for (int k = 0; k < Items; ++k) {
         f.dtCurrentSet.append();
-        f.dtCurrentSet.setText(data::Q_TEXT, sentence(60, k));
+        f.dtCurrentSet.setText(data::Q_TEXT, bench::sentence(60, k));
         f.dtCurrentSet.setBoolean(data::Q_TYPE, k % 3 == 0);
         for (int i = 0; i < 4 + k % 3; ++i)
-            f.dtCurrentSet.setText(data::choiceField(i), sentence(8 + i * 3, k + i));
+            f.dtCurrentSet.setText(data::choiceField(i), bench::sentence(8 + i * 3, k + i));
         f.dtCurrentSet.setBoolean(data::A1, true);
-        f.dtCurrentSet.setText(data::Q_EXPL, sentence(70, k + 1));
+        f.dtCurrentSet.setText(data::Q_EXPL, bench::sentence(70, k + 1));
         f.dtCurrentSet.setInteger(data::Q_SECT, 1 + k % 7);
         f.dtCurrentSet.setInteger(data::Q_OR_NUMBER, k + 1);
         f.dtCurrentSet.post();
