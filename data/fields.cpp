@@ -34,6 +34,8 @@ store::Schema questionBankSchema() {
     s.fields << FieldDef{Q_SIM, FieldType::Text} << FieldDef{PICT1, FieldType::Text}
              << FieldDef{PICT2, FieldType::Text} << FieldDef{U_MEMO, FieldType::Memo};
     s.keyField = Q_ID;
+    // Every launch filters on the exam number: the index spares reading every question.
+    s.indexes << Q_EXAM_N;
     return s;
 }
 

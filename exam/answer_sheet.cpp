@@ -25,7 +25,7 @@ void InitAnswerSheet(store::Table& examSet) {
                             .arg(sheet.size()));
         AnswerEntry& entry = sheet[std::size_t(recNo - 1)];
         entry = AnswerEntry{};
-        entry.section = examSet.asInteger(data::Q_SECT);
+        entry.section = examSet.readField(data::Q_SECT).toInt();
         examSet.next();
     }
 }

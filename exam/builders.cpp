@@ -116,7 +116,8 @@ void build(Source kind, store::Table& source, store::Table& examSet, std::option
     candidates.reserve(std::size_t(std::max(0, source.recordCount())));
     source.first();
     while (!source.eof()) {
-        candidates.push_back(kind == Source::Bank ? source.recNo() : source.asInteger(data::Q_ID));
+        candidates.push_back(kind == Source::Bank ? source.recNo()
+                                                  : source.readField(data::Q_ID).toInt());
         source.next();
     }
     const int n = int(candidates.size());

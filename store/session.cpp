@@ -2,7 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 
 namespace store {
 
@@ -11,6 +11,31 @@ namespace {
 // opens files written by any other.
 const QByteArray kSalt = QByteArrayLiteral("Palvexa.store.key.v1");
 constexpr int kIterations = 64000;
+
+// PBKDF2 with HMAC-SHA256 (RFC 8018), written here so the program needs no network library.
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations,
+                        int length) {
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password);
+    QByteArray key;
+    for (quint32 block = 1; key.size() < length; ++block) {
+        const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+        hmac.reset();
+        hmac.addData(salt);
+        hmac.addData(index, 4);
+        QByteArray u = hmac.result();
+        QByteArray t = u;
+        for (int i = 1; i < iterations; ++i) {
+            hmac.reset();
+            hmac.addData(u);
+            u = hmac.result();
+            for (int j = 0; j < t.size(); ++j)
+                t[j] = char(t[j] ^ u[j]);
+        }
+        key += t;
+    }
+    return key.left(length);
+}
+
 } // namespace
 
 struct Session::Impl {
@@ -59,8 +84,7 @@ QString Session::rawKeyFor(const QString& password) const {
 }
 
 QString deriveRawKey(const QString& password) {
-    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, password.toUtf8(), kSalt, kIterations, 32);
+    const QByteArray key = pbkdf2Sha256(password.toUtf8(), kSalt, kIterations, 32);
     return QStringLiteral("x'%1'").arg(QString::fromLatin1(key.toHex()));
 }
 

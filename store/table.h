@@ -30,6 +30,9 @@ struct FieldDef {
 struct Schema {
     QList<FieldDef> fields;
     QString keyField; // integer primary key (empty: records in the order they were appended)
+    // Fields given an index of their own when the file is created: a filter on one of them, and
+    // the list of keys an open reads, then come from the index instead of every record.
+    QStringList indexes;
 };
 
 // The raw key a password encrypts table files with, as an "x'...'" literal. The derivation is
@@ -149,7 +152,10 @@ public:
     FieldType fieldType(const QString& name) const;
     bool hasField(const QString& name) const;
     QString keyField() const; // the integer key field of the open table; empty when none
-    QVariant value(const QString& name) const;                 // null QVariant for an empty field
+    QVariant value(const QString& name) const; // null QVariant for an empty field
+    // The same value; when the record has not been read since the last move, this field alone is
+    // read, so a walk that needs one field of each record reads no whole records.
+    QVariant readField(const QString& name) const;
     void setValue(const QString& name, const QVariant& value); // needs Edit or Insert state
     int asInteger(const QString& name) const;                  // empty reads 0
     bool asBoolean(const QString& name) const;                 // empty reads false

@@ -24,7 +24,8 @@ void Table::Impl::ensureLoaded() const {
 void Table::Impl::loadCurrent() {
     loaded = true;
     values.clear();
-    if (cur < 0 || cur >= int(visible.size())) {
+    const qint64 rowid = currentRowid();
+    if (rowid < 0) {
         for (int i = 0; i < fields.size(); ++i)
             values.push_back(QVariant());
         return;
@@ -34,7 +35,7 @@ void Table::Impl::loadCurrent() {
         prepare(selRow, QStringLiteral("SELECT %1 FROM records WHERE rowid=?").arg(columnList()),
                 QStringLiteral("read"));
     StmtUse use{selRow.get()};
-    sqlite3_bind_int64(selRow.get(), 1, rowids[visible[cur]]);
+    sqlite3_bind_int64(selRow.get(), 1, rowid);
     const int rc = sqlite3_step(selRow.get());
     if (rc != SQLITE_ROW) {
         for (int i = 0; i < fields.size(); ++i)
@@ -50,7 +51,32 @@ void Table::Impl::loadCurrent() {
     loaded = true;
 }
 
+QVariant Table::Impl::readOne(int field) {
+    const qint64 rowid = currentRowid();
+    if (rowid < 0)
+        return {};
+    if (oneField != field) {
+        oneRow.reset();
+        prepare(oneRow,
+                QStringLiteral("SELECT %1 FROM records WHERE rowid=?")
+                    .arg(quoteIdent(fields[field].name)),
+                QStringLiteral("read"));
+        oneField = field;
+    }
+    StmtUse use{oneRow.get()};
+    sqlite3_bind_int64(oneRow.get(), 1, rowid);
+    const int rc = sqlite3_step(oneRow.get());
+    if (rc == SQLITE_DONE)
+        fail(QStringLiteral("A record of table file \"%1\" was removed by another program")
+                 .arg(bare()));
+    if (rc != SQLITE_ROW)
+        failSql(rc, QStringLiteral("read"));
+    return column(oneRow.get(), 0, fields[field].type);
+}
+
 qint64 Table::Impl::currentRowid() const {
+    if (!keysLoaded)
+        return cur == 0 ? firstRowid : -1;
     return cur >= 0 && cur < int(visible.size()) ? rowids[visible[cur]] : -1;
 }
 
@@ -83,14 +109,15 @@ void Table::Impl::moved() {
 
 void Table::first() {
     d->requireBrowse();
-    d->cur = d->visible.empty() ? -1 : 0;
+    d->cur = d->noneVisible() ? -1 : 0;
     d->atBof = true;
-    d->atEof = d->visible.empty();
+    d->atEof = d->noneVisible();
     d->moved();
 }
 
 void Table::last() {
     d->requireBrowse();
+    d->ensureKeys();
     d->cur = int(d->visible.size()) - 1;
     d->atBof = d->visible.empty();
     d->atEof = d->visible.empty();
@@ -99,6 +126,7 @@ void Table::last() {
 
 void Table::next() {
     d->requireBrowse();
+    d->ensureKeys();
     if (d->cur + 1 < int(d->visible.size())) {
         ++d->cur;
         d->atBof = d->atEof = false;
@@ -111,6 +139,7 @@ void Table::next() {
 
 void Table::prior() {
     d->requireBrowse();
+    d->ensureKeys();
     if (d->cur > 0) {
         --d->cur;
         d->atBof = d->atEof = false;
@@ -129,13 +158,17 @@ bool Table::bof() const {
 }
 
 int Table::recNo() const {
-    if (!d->db || d->cur < 0 || d->cur >= int(d->visible.size()))
+    if (!d->db || d->cur < 0)
+        return 0;
+    d->ensureKeysConst();
+    if (d->cur < 0 || d->cur >= int(d->visible.size()))
         return 0;
     return d->visible[d->cur] + 1;
 }
 
 void Table::setRecNo(int recNo) {
     d->requireBrowse();
+    d->ensureKeys();
     if (d->visible.empty())
         return;
     // The record with that number, or the next visible one when the filter hides it.
@@ -146,10 +179,13 @@ void Table::setRecNo(int recNo) {
 }
 
 int Table::recordCount() const {
-    return d->db ? int(d->visible.size()) : 0;
+    if (!d->db)
+        return 0;
+    d->ensureKeysConst();
+    return int(d->visible.size());
 }
 bool Table::isEmpty() const {
-    return !d->db || d->visible.empty();
+    return !d->db || d->noneVisible();
 }
 
 bool Table::findKey(const QVariant& key) {
@@ -178,6 +214,7 @@ bool Table::findKey(const QVariant& key) {
             d->failSql(rc, QStringLiteral("read"));
         id = sqlite3_column_int64(d->findRow.get(), 0);
     }
+    d->ensureKeys();
     int pos = -1;
     if (d->sortedByRowid) {
         const auto it = std::lower_bound(d->rowids.begin(), d->rowids.end(), id);
@@ -204,6 +241,14 @@ QVariant Table::value(const QString& name) const {
     const int i = d->requireField(name);
     d->ensureLoaded();
     return i < d->values.size() ? d->values[i] : QVariant();
+}
+
+QVariant Table::readField(const QString& name) const {
+    d->requireOpen();
+    const int i = d->requireField(name);
+    if (d->loaded || d->state != State::Browse)
+        return value(name);
+    return d->readOne(i);
 }
 
 int Table::asInteger(const QString& name) const {

@@ -40,6 +40,7 @@ QVariant Table::Impl::convert(int i, const QVariant& v) const {
 }
 
 void Table::Impl::postInsert() {
+    ensureKeys();
     if (!insRow) {
         QStringList cols, marks;
         for (const FieldDef& f : fields) {
@@ -181,6 +182,7 @@ void Table::cancel() {
 
 void Table::remove() {
     d->requireBrowse();
+    d->ensureKeys();
     const qint64 id = d->currentRowid();
     if (id < 0)
         d->fail(QStringLiteral("Table \"%1\" has no record to delete").arg(d->bare()));
@@ -222,6 +224,7 @@ void Table::emptyTable() {
         }
         d->rowids.clear();
         d->visible.clear();
+        d->keysLoaded = true;
         d->cur = -1;
         d->atBof = d->atEof = true;
         d->moved();

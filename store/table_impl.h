@@ -70,7 +70,12 @@ struct Table::Impl {
     filter::Sql where;          // active filter condition; empty where = none
     std::vector<qint64> rowids; // whole table in record order
     std::vector<int> visible;   // positions (into rowids) that pass the filter, ascending
-    int cur = -1;               // index into visible, -1 when there is no record
+    // Opening reads no key list: until a move or a count needs it (ensureKeys), the cursor is on
+    // the first visible record, firstRowid (-1: none), and rowids and visible are empty.
+    bool keysLoaded = true;
+    qint64 firstRowid = -1;
+    bool hasIndex = false; // the file holds an index: every key can be read from it
+    int cur = -1;          // index into visible, -1 when there is no record
     bool atEof = true, atBof = true;
     // Current record, or the edit buffer in Edit/Insert. A move only marks it stale: walks that
     // read no field (counting, collecting record numbers) then cost no record reads.
@@ -81,6 +86,8 @@ struct Table::Impl {
     Stmt selRow, insRow, updRow, delRow, visRow, findRow;
     Stmt putStateRow, getStateRow; // the state table (table_state.cpp)
     bool hasStateTable = false;
+    Stmt oneRow; // reads field oneField alone (readField)
+    int oneField = -1;
 
     Impl(Table* t, Session& s) : q(t), session(s) {}
 
@@ -123,15 +130,21 @@ struct Table::Impl {
     void prepareOrder();
     filter::Sql compileFilter(const QString& text) const;
     void loadKeys();
+    void readRowids(const QString& sql, const QList<QVariant>& params, std::vector<qint64>& out);
+    void startAtFirst();
+    void ensureKeys();
     void refilter();
     bool passesFilter(qint64 rowid);
     void closeNoThrow();
 
     // Moves and reads (table_cursor.cpp).
     QString columnList() const;
+    void ensureKeysConst() const { const_cast<Impl*>(this)->ensureKeys(); }
     void ensureLoaded() const;
     void loadCurrent();
+    QVariant readOne(int field);
     qint64 currentRowid() const;
+    bool noneVisible() const { return keysLoaded ? visible.empty() : firstRowid < 0; }
     void locate(qint64 rowid, int fallback);
     void setState(State s);
     void moved();

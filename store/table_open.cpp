@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QThread>
 #include <algorithm>
+#include <numeric>
 
 namespace store {
 
@@ -57,10 +58,7 @@ int Table::Impl::busyRetry(void* arg, int count) {
 
 // Applies a changed filter to the open table and goes to its first record.
 void Table::Impl::refilter() {
-    loadKeys();
-    cur = visible.empty() ? -1 : 0;
-    atBof = true;
-    atEof = visible.empty();
+    startAtFirst();
     moved();
 }
 
@@ -113,6 +111,8 @@ void Table::Impl::disconnect() {
     putStateRow.reset();
     getStateRow.reset();
     hasStateTable = false;
+    oneRow.reset();
+    oneField = -1;
     if (db)
         sqlite3_close_v2(db);
     db = nullptr;
@@ -135,6 +135,10 @@ void Table::Impl::createFile() {
         }
         exec(QStringLiteral("CREATE TABLE records (%1)").arg(cols.join(QStringLiteral(", "))),
              QStringLiteral("create"));
+        for (const QString& field : schema.indexes)
+            exec(QStringLiteral("CREATE INDEX %1 ON records (%2)")
+                     .arg(quoteIdent(QStringLiteral("records_") + field), quoteIdent(field)),
+                 QStringLiteral("create"));
     } catch (...) {
         disconnect();
         QFile::remove(path());
@@ -234,8 +238,9 @@ void Table::Impl::discoverFields() {
     {
         Stmt s;
         prepare(s,
-                QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND "
-                               "name='records'"),
+                QStringLiteral("SELECT sql, (SELECT count(*) FROM sqlite_master WHERE "
+                               "type='index' AND tbl_name='records') FROM sqlite_master WHERE "
+                               "type='table' AND name='records'"),
                 QStringLiteral("open"));
         const int rc = sqlite3_step(s.get());
         if (rc == SQLITE_DONE)
@@ -246,6 +251,7 @@ void Table::Impl::discoverFields() {
             failSql(rc, QStringLiteral("open"));
         autoinc = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)))
                       .contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+        hasIndex = sqlite3_column_int(s.get(), 1) > 0;
     }
     Stmt s;
     prepare(s, QStringLiteral("PRAGMA table_info(records)"), QStringLiteral("open"));
@@ -295,12 +301,89 @@ filter::Sql Table::Impl::compileFilter(const QString& text) const {
     return filter::toSql(*filter::parse(text, fieldNameList()));
 }
 
-// Reads the ordered keys of the whole table and which of them pass the filter, in one scan.
+void Table::Impl::readRowids(const QString& sql, const QList<QVariant>& params,
+                             std::vector<qint64>& out) {
+    Stmt s;
+    prepare(s, sql, QStringLiteral("read"));
+    bindAll(s.get(), params);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+        out.push_back(sqlite3_column_int64(s.get(), 0));
+    if (rc != SQLITE_DONE)
+        failSql(rc, QStringLiteral("read"));
+    if (!std::is_sorted(out.begin(), out.end()))
+        std::sort(out.begin(), out.end());
+}
+
+// Puts the cursor on the first visible record, found by one short read: opening a large table
+// costs no walk over all of it.
+void Table::Impl::startAtFirst() {
+    rowids.clear();
+    visible.clear();
+    visRow.reset();
+    keysLoaded = false;
+    firstRowid = -1;
+    Stmt s;
+    prepare(s,
+            QStringLiteral("SELECT rowid FROM records%1 ORDER BY %2 LIMIT 1")
+                .arg(where.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.where,
+                     orderBy),
+            QStringLiteral("read"));
+    bindAll(s.get(), where.params);
+    const int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW)
+        firstRowid = sqlite3_column_int64(s.get(), 0);
+    else if (rc != SQLITE_DONE)
+        failSql(rc, QStringLiteral("read"));
+    cur = firstRowid < 0 ? -1 : 0;
+    atBof = true;
+    atEof = firstRowid < 0;
+}
+
+// Reads the key list that startAtFirst left for later; the cursor stays on its record.
+void Table::Impl::ensureKeys() {
+    if (keysLoaded)
+        return;
+    const bool bof = atBof, eof = atEof;
+    loadKeys();
+    if (cur >= 0)
+        locate(firstRowid, 0);
+    atBof = bof || visible.empty();
+    atEof = eof || visible.empty();
+}
+
+// Reads the ordered keys of the whole table and which of them pass the filter.
 void Table::Impl::loadKeys() {
     rowids.clear();
     visible.clear();
     visRow.reset();
+    keysLoaded = false;
     const bool hasFilter = !where.where.isEmpty();
+    if (sortedByRowid && hasIndex) {
+        // An index holds every key in a fraction of the pages the records fill, and a filter on
+        // an indexed field reads only its part of the index: two short reads instead of a walk
+        // over every record.
+        readRowids(QStringLiteral("SELECT rowid FROM records"), {}, rowids);
+        if (!hasFilter) {
+            visible.resize(rowids.size());
+            std::iota(visible.begin(), visible.end(), 0);
+        } else {
+            std::vector<qint64> matches;
+            readRowids(QStringLiteral("SELECT rowid FROM records WHERE ") + where.where,
+                       where.params, matches);
+            visible.reserve(matches.size());
+            auto from = rowids.begin();
+            for (qint64 id : matches) {
+                from = std::lower_bound(from, rowids.end(), id);
+                // A record written between the two reads is seen at the next read of the keys.
+                if (from != rowids.end() && *from == id)
+                    visible.push_back(int(from - rowids.begin()));
+            }
+        }
+        keysLoaded = true;
+        return;
+    }
+    // One walk over the records reads the keys and the filter's verdict on each.
     Stmt s;
     prepare(s,
             QStringLiteral("SELECT rowid, %1 FROM records ORDER BY %2")
@@ -317,6 +400,7 @@ void Table::Impl::loadKeys() {
     }
     if (rc != SQLITE_DONE)
         failSql(rc, QStringLiteral("read"));
+    keysLoaded = true;
 }
 
 bool Table::Impl::passesFilter(qint64 rowid) {
@@ -343,6 +427,8 @@ void Table::Impl::closeNoThrow() {
     disconnect();
     rowids.clear();
     visible.clear();
+    keysLoaded = true;
+    firstRowid = -1;
     values.clear();
     loaded = true;
     cur = -1;
@@ -464,10 +550,7 @@ void Table::open() {
         d->discoverFields();
         d->prepareOrder();
         d->where = d->compileFilter(d->filterText);
-        d->loadKeys();
-        d->cur = d->visible.empty() ? -1 : 0;
-        d->atBof = true;
-        d->atEof = d->visible.empty();
+        d->startAtFirst();
         d->loadCurrent();
     } catch (...) {
         d->closeNoThrow();

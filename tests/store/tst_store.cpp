@@ -85,10 +85,15 @@ class TstStore : public QObject {
     Session session_{"test"};
 
     // A keyed, encrypted table of ten records in a fresh file.
-    std::unique_ptr<Table> makeTable(const QString& name, int count = 10) {
+    // With `indexes`, the file also holds an index on those fields, and the key list is read
+    // from the index instead of the records.
+    std::unique_ptr<Table> makeTable(const QString& name, int count = 10,
+                                     const QStringList& indexes = {}) {
         auto t = std::make_unique<Table>(session_);
         t->setFileName(name);
-        t->setSchema(keyedSchema());
+        Schema schema = keyedSchema();
+        schema.indexes = indexes;
+        t->setSchema(schema);
         t->setEncryptWith(kPassword);
         t->setIndexField("ID");
         fill(*t, count);
@@ -155,6 +160,9 @@ private Q_SLOTS:
     // A key registered with its password is used as given: the right one opens the file, a
     // wrong one cannot (so it is not derived again behind the caller's back).
     void givenRawKey() {
+        // PBKDF2-HMAC-SHA256, 64,000 rounds: the key every existing file was written with.
+        QCOMPARE(store::deriveRawKey(kPassword),
+                 "x'5b90863bbaa7e1d544a49ae3bfdcaf49ea8773b75d7005198e5f21bf7a064e31'");
         QFile::remove("given.DAT");
         makeTable("given.DAT", 2);
         Session right("given");
@@ -199,29 +207,37 @@ private Q_SLOTS:
         QFETCH(QString, filter);
         QFETCH(bool, setWhileOpen);
         QFETCH(QList<int>, recNos);
-        auto t = makeTable("filter.DAT");
-        if (setWhileOpen) {
-            t->setFiltered(true);
-            t->open();
-            t->setFilter(filter);
-        } else {
-            t->setFilter(filter);
-            t->setFiltered(true);
-            t->open();
+        for (const QStringList& indexes : {QStringList(), QStringList{"EXAM"}}) {
+            QFile::remove("filter.DAT");
+            auto t = makeTable("filter.DAT", 10, indexes);
+            if (setWhileOpen) {
+                t->setFiltered(true);
+                t->open();
+                t->setFilter(filter);
+            } else {
+                t->setFilter(filter);
+                t->setFiltered(true);
+                t->open();
+            }
+            QCOMPARE(walkRecNos(*t), recNos);
+            QCOMPARE(t->recordCount(), recNos.size());
+            QCOMPARE(t->isEmpty(), recNos.isEmpty());
+            for (int n : recNos) {
+                t->setRecNo(n);
+                QCOMPARE(t->recNo(), n);
+                QCOMPARE(t->asInteger("id"), n);
+            }
+            // Filtering off shows the whole table again.
+            t->setFiltered(false);
+            QCOMPARE(t->recordCount(), 10);
+            // One field read alone is the field the whole record holds, after any move.
+            for (t->last(); !t->bof(); t->prior()) {
+                QCOMPARE(t->readField("NAME"), QVariant(QStringLiteral("n%1").arg(t->recNo())));
+                QCOMPARE(t->readField("EXAM"), t->value("EXAM"));
+            }
+            t->close();
+            QFile::remove("filter.DAT");
         }
-        QCOMPARE(walkRecNos(*t), recNos);
-        QCOMPARE(t->recordCount(), recNos.size());
-        QCOMPARE(t->isEmpty(), recNos.isEmpty());
-        for (int n : recNos) {
-            t->setRecNo(n);
-            QCOMPARE(t->recNo(), n);
-            QCOMPARE(t->asInteger("id"), n);
-        }
-        // Filtering off shows the whole table again.
-        t->setFiltered(false);
-        QCOMPARE(t->recordCount(), 10);
-        t->close();
-        QFile::remove("filter.DAT");
     }
 
     void filterErrors_data() {
