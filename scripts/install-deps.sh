@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev qt6-qpa-plugins
     libqt6opengl6-dev libgl-dev
-    libsqlcipher-dev libyaml-cpp-dev libemf2svg-dev libwmf-dev
+    libsqlcipher-dev libyaml-cpp-dev libyaml-dev libemf2svg-dev libwmf-dev
     fonts-liberation fonts-dejavu-core
     poppler-utils
     appstream desktop-file-utils

@@ -1,12 +1,12 @@
 #include "bank/tool/bank_source.h"
 
+#include "bank/tool/yaml_tree.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
 #include <algorithm>
-#include <yaml-cpp/yaml.h>
 
 namespace bank {
 
@@ -33,19 +33,21 @@ const QStringList kUserSetRequiredKeys = {"type", "text", "choices", "answer"};
 // Keys of the bank that have no field in the user question set.
 const QStringList kBankOnlyKeys = {"exhibit", "exhibit2", "sim"};
 
-int lineOf(const YAML::Node& node) {
-    return node.Mark().line + 1;
+using yaml::Node;
+
+int lineOf(const Node& node) {
+    return node.line;
 }
 
-QString scalarText(const YAML::Node& node) {
-    return QString::fromStdString(node.Scalar());
+QString scalarText(const Node& node) {
+    return node.text();
 }
 
 // An explicit tag that makes a scalar something other than the text the source writes, such as
 // !!binary (base64 data read as its encoded letters); empty when the scalar is plain text.
-QString foreignTag(const YAML::Node& node) {
-    const std::string& tag = node.Tag();
-    if (tag.empty() || tag == "?" || tag == "!" || tag == "tag:yaml.org,2002:str" ||
+QString foreignTag(const Node& node) {
+    const std::string& tag = node.tag;
+    if (tag.empty() || tag == "!" || tag == "tag:yaml.org,2002:str" ||
         tag == "tag:yaml.org,2002:int")
         return {};
     const std::string prefix = "tag:yaml.org,2002:";
@@ -75,12 +77,12 @@ private:
 };
 
 // A string field: a scalar, or nothing (empty). Returns false when it is not text.
-bool readText(const YAML::Node& node, const char* key, QString& out, QuestionCheck& check) {
-    if (node.IsNull()) {
+bool readText(const Node& node, const char* key, QString& out, QuestionCheck& check) {
+    if (node.isNull()) {
         out.clear();
         return true;
     }
-    if (!node.IsScalar()) {
+    if (!node.isScalar()) {
         check.report(lineOf(node), QStringLiteral("%1 must be text").arg(key));
         return false;
     }
@@ -92,13 +94,13 @@ bool readText(const YAML::Node& node, const char* key, QString& out, QuestionChe
     return true;
 }
 
-bool readInt(const YAML::Node& node, const char* key, int& out, QuestionCheck& check) {
+bool readInt(const Node& node, const char* key, int& out, QuestionCheck& check) {
     bool ok = false;
-    if (node.IsScalar() && foreignTag(node).isEmpty())
+    if (node.isScalar() && foreignTag(node).isEmpty())
         out = scalarText(node).trimmed().toInt(&ok);
     if (!ok)
         check.report(lineOf(node), QStringLiteral("%1 must be a whole number (is '%2')")
-                                       .arg(key, node.IsScalar() ? scalarText(node) : "not text"));
+                                       .arg(key, node.isScalar() ? scalarText(node) : "not text"));
     return ok;
 }
 
@@ -108,66 +110,66 @@ int letterIndex(const QString& letter) {
     return letter[0].unicode() - u'a';
 }
 
-void readChoices(const YAML::Node& node, Question& q, QuestionCheck& check) {
-    if (!node.IsMap()) {
+void readChoices(const Node& node, Question& q, QuestionCheck& check) {
+    if (!node.isMap()) {
         check.report(lineOf(node), "choices must be a mapping of the letters a..f");
         return;
     }
     int previous = -1;
-    for (const auto& entry : node) {
-        const QString key = entry.first.IsScalar() ? scalarText(entry.first) : QString();
+    for (const auto& [keyNode, value] : node.entries) {
+        const QString key = keyNode->isScalar() ? scalarText(*keyNode) : QString();
         const int index = letterIndex(key);
         if (index < 0) {
-            check.report(lineOf(entry.first),
+            check.report(lineOf(*keyNode),
                          QStringLiteral("choice key '%1' is not a letter a..f").arg(key));
             continue;
         }
         if (index == previous) {
-            check.report(lineOf(entry.first), QStringLiteral("choice %1 given twice").arg(key));
+            check.report(lineOf(*keyNode), QStringLiteral("choice %1 given twice").arg(key));
             continue;
         }
         if (index < previous) {
-            check.report(lineOf(entry.first),
+            check.report(lineOf(*keyNode),
                          QStringLiteral("choice %1 comes after %2; choices go a..f in order")
                              .arg(key, choiceLetter(previous)));
             continue;
         }
         previous = index;
-        readText(entry.second, "a choice", q.choices[index], check);
+        readText(*value, "a choice", q.choices[index], check);
     }
 }
 
-void readAnswer(const YAML::Node& node, Question& q, QuestionCheck& check) {
-    QList<YAML::Node> letters;
-    if (node.IsSequence()) {
-        for (const auto& item : node)
-            letters.append(item);
-    } else if (node.IsScalar()) {
-        letters.append(node);
+void readAnswer(const Node& node, Question& q, QuestionCheck& check) {
+    QList<const Node*> letters;
+    if (node.isSequence()) {
+        for (const auto& item : node.items)
+            letters.append(item.get());
+    } else if (node.isScalar()) {
+        letters.append(&node);
     } else {
         check.report(lineOf(node), "answer must be a letter or a list of letters");
         return;
     }
-    for (const auto& item : letters) {
-        const QString letter = item.IsScalar() ? scalarText(item) : QString();
+    for (const Node* item : letters) {
+        const QString letter = item->isScalar() ? scalarText(*item) : QString();
         const int index = letterIndex(letter);
         if (index < 0) {
-            check.report(lineOf(item),
+            check.report(lineOf(*item),
                          QStringLiteral("answer '%1' is not a choice letter a..f").arg(letter));
         } else if (q.answers[index]) {
-            check.report(lineOf(item), QStringLiteral("answer %1 given twice").arg(letter));
+            check.report(lineOf(*item), QStringLiteral("answer %1 given twice").arg(letter));
         } else {
             q.answers[index] = true;
         }
     }
 }
 
-void parseQuestion(const YAML::Node& node, int position, const QString& file, SourceBank& bank,
+void parseQuestion(const Node& node, int position, const QString& file, SourceBank& bank,
                    SourceKind kind, int defaultSection) {
     const bool userSet = kind == SourceKind::UserSet;
     QuestionCheck check(bank, file, QStringLiteral("entry %1").arg(position));
     const int line = lineOf(node);
-    if (!node.IsMap()) {
+    if (!node.isMap()) {
         check.report(line, "a question must be a mapping of keys");
         return;
     }
@@ -176,32 +178,32 @@ void parseQuestion(const YAML::Node& node, int position, const QString& file, So
     q.line = line;
 
     // Name the question by its id as early as possible, so every message points at it.
-    if (const YAML::Node id = node["id"]; id && id.IsScalar()) {
+    if (const Node* id = node.find("id"); id && id->isScalar()) {
         bool ok = false;
-        const int value = scalarText(id).trimmed().toInt(&ok);
+        const int value = scalarText(*id).trimmed().toInt(&ok);
         if (ok)
             check.setName(QStringLiteral("question %1").arg(value));
     }
 
     QSet<QString> seen;
-    QMap<QString, YAML::Node> values;
-    for (const auto& entry : node) {
-        const QString key = entry.first.IsScalar() ? scalarText(entry.first) : QString();
+    QMap<QString, const Node*> values;
+    for (const auto& [keyNode, value] : node.entries) {
+        const QString key = keyNode->isScalar() ? scalarText(*keyNode) : QString();
         if (!kKnownKeys.contains(key)) {
-            check.report(lineOf(entry.first), QStringLiteral("unknown key '%1'").arg(key));
+            check.report(lineOf(*keyNode), QStringLiteral("unknown key '%1'").arg(key));
             continue;
         }
         if (userSet && kBankOnlyKeys.contains(key)) {
-            check.report(lineOf(entry.first),
+            check.report(lineOf(*keyNode),
                          QStringLiteral("'%1' has no place in the user question set").arg(key));
             continue;
         }
         if (seen.contains(key)) {
-            check.report(lineOf(entry.first), QStringLiteral("key '%1' given twice").arg(key));
+            check.report(lineOf(*keyNode), QStringLiteral("key '%1' given twice").arg(key));
             continue;
         }
         seen.insert(key);
-        values.insert(key, entry.second);
+        values.insert(key, value.get());
     }
     for (const QString& key : userSet ? kUserSetRequiredKeys : kRequiredKeys) {
         if (!values.contains(key))
@@ -209,13 +211,14 @@ void parseQuestion(const YAML::Node& node, int position, const QString& file, So
     }
 
     // A user-set item gets its id from the set it goes into.
-    if (!userSet && values.contains("id") && readInt(values["id"], "id", q.id, check) && q.id < 1)
-        check.report(lineOf(values["id"]),
+    if (!userSet && values.contains("id") && readInt(*values.value("id"), "id", q.id, check) &&
+        q.id < 1)
+        check.report(lineOf(*values.value("id")),
                      QStringLiteral("id must be 1 or more (is %1)").arg(q.id));
 
     if (values.contains("exam")) {
-        const YAML::Node n = values["exam"];
-        const QString exam = n.IsScalar() ? scalarText(n) : QString();
+        const Node& n = *values.value("exam");
+        const QString exam = n.isScalar() ? scalarText(n) : QString();
         if (exam == "none")
             q.examN = 0;
         else if (exam.size() == 1 && exam[0] >= u'A' && exam[0] <= u'G')
@@ -225,9 +228,10 @@ void parseQuestion(const YAML::Node& node, int position, const QString& file, So
                          QStringLiteral("exam must be A..G or none (is '%1')").arg(exam));
     }
 
-    if (values.contains("section") && readInt(values["section"], "section", q.section, check) &&
+    if (values.contains("section") &&
+        readInt(*values.value("section"), "section", q.section, check) &&
         (q.section < 1 || q.section > kSectionCount) && !(userSet && q.section == 0))
-        check.report(lineOf(values["section"]),
+        check.report(lineOf(*values.value("section")),
                      QStringLiteral("section must be 1..7 (is %1)").arg(q.section));
 
     // A user-set item without a section (0, as the Test Sampler keeps it) takes the default.
@@ -236,8 +240,8 @@ void parseQuestion(const YAML::Node& node, int position, const QString& file, So
 
     bool typeKnown = false;
     if (values.contains("type")) {
-        const YAML::Node n = values["type"];
-        const QString type = n.IsScalar() ? scalarText(n) : QString();
+        const Node& n = *values.value("type");
+        const QString type = n.isScalar() ? scalarText(n) : QString();
         typeKnown = type == "single" || type == "multiple";
         q.multiple = type == "multiple";
         if (!typeKnown)
@@ -250,21 +254,21 @@ void parseQuestion(const YAML::Node& node, int position, const QString& file, So
         while (text.endsWith(u'\n'))
             text.chop(1);
     };
-    if (values.contains("text") && readText(values["text"], "text", q.text, check))
+    if (values.contains("text") && readText(*values.value("text"), "text", q.text, check))
         chompLineBreaks(q.text);
     if (values.contains("explanation") &&
-        readText(values["explanation"], "explanation", q.explanation, check))
+        readText(*values.value("explanation"), "explanation", q.explanation, check))
         chompLineBreaks(q.explanation);
     if (values.contains("exhibit")) {
-        readText(values["exhibit"], "exhibit", q.exhibit, check);
-        q.exhibitLine = lineOf(values["exhibit"]);
+        readText(*values.value("exhibit"), "exhibit", q.exhibit, check);
+        q.exhibitLine = lineOf(*values.value("exhibit"));
     }
     if (values.contains("exhibit_text")) {
-        const YAML::Node n = values["exhibit_text"];
+        const Node& n = *values.value("exhibit_text");
         q.exhibitTextLine = lineOf(n);
         if (!values.contains("exhibit"))
             check.report(q.exhibitTextLine, "exhibit_text needs an exhibit");
-        else if (!n.IsScalar() || n.IsNull())
+        else if (!n.isScalar() || n.isNull())
             check.report(q.exhibitTextLine, "exhibit_text must be text");
         else if (readText(n, "exhibit_text", q.exhibitText, check)) {
             chompLineBreaks(q.exhibitText);
@@ -273,23 +277,23 @@ void parseQuestion(const YAML::Node& node, int position, const QString& file, So
         }
     }
     if (values.contains("exhibit2"))
-        readText(values["exhibit2"], "exhibit2", q.exhibit2, check);
+        readText(*values.value("exhibit2"), "exhibit2", q.exhibit2, check);
     if (values.contains("sim"))
-        readText(values["sim"], "sim", q.sim, check);
+        readText(*values.value("sim"), "sim", q.sim, check);
     if (values.contains("note"))
-        readText(values["note"], "note", q.note, check);
+        readText(*values.value("note"), "note", q.note, check);
 
     bool choicesRead = false;
     if (values.contains("choices")) {
-        readChoices(values["choices"], q, check);
+        readChoices(*values.value("choices"), q, check);
         choicesRead = true;
         if (std::all_of(q.choices.begin(), q.choices.end(),
                         [](const QString& c) { return c.isEmpty(); }))
-            check.report(lineOf(values["choices"]), "item has no choice at all");
+            check.report(lineOf(*values.value("choices")), "item has no choice at all");
     }
 
     if (values.contains("answer")) {
-        const YAML::Node n = values["answer"];
+        const Node& n = *values.value("answer");
         readAnswer(n, q, check);
         if (choicesRead) {
             for (int i = 0; i < kChoiceCount; ++i) {
@@ -406,34 +410,31 @@ void parseBankText(const QByteArray& text, const QString& file, SourceBank& into
         into.problems.append({file, line, "this line is not valid UTF-8 text"});
         return;
     }
-    std::vector<YAML::Node> documents;
-    try {
-        documents = YAML::LoadAll(text.toStdString());
-    } catch (const YAML::Exception& e) {
-        into.problems.append(
-            {file, e.mark.line + 1,
-             QStringLiteral("YAML syntax error: %1").arg(QString::fromStdString(e.msg))});
+    const yaml::Documents documents = yaml::load(text);
+    if (!documents.error.isEmpty()) {
+        into.problems.append({file, documents.errorLine,
+                              QStringLiteral("YAML syntax error: %1").arg(documents.error)});
         return;
     }
-    if (documents.empty())
+    if (documents.roots.empty())
         return; // an empty file holds no questions
-    if (documents.size() > 1) {
+    if (documents.roots.size() > 1) {
         // Everything after the first document would otherwise be dropped without a word.
-        into.problems.append({file, lineOf(documents[1]),
+        into.problems.append({file, lineOf(*documents.roots[1]),
                               "a second YAML document starts here; a question file holds one "
                               "list of questions"});
         return;
     }
-    const YAML::Node root = documents.front();
-    if (root.IsNull())
+    const Node& root = *documents.roots.front();
+    if (root.isNull())
         return; // an empty file holds no questions
-    if (!root.IsSequence()) {
+    if (!root.isSequence()) {
         into.problems.append({file, lineOf(root), "a question file must be a list of questions"});
         return;
     }
     int position = 0;
-    for (const auto& node : root) {
-        parseQuestion(node, ++position, file, into, kind, defaultSection);
+    for (const auto& node : root.items) {
+        parseQuestion(*node, ++position, file, into, kind, defaultSection);
         ++into.entries;
     }
 }

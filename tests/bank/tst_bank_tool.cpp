@@ -195,6 +195,17 @@ private Q_SLOTS:
         QTest::newRow("second document") << QByteArray("  explanation: Because.\n")
                                          << QByteArray("  explanation: Because.\n---\n- id: 2\n")
                                          << 12 << "a second YAML document starts here";
+        QTest::newRow("nested past the limit")
+            << QByteArray("  text: Which one?\n")
+            << QByteArray("  text: Which one?\n  note: ") + QByteArray(100000, '[') + "\n"
+            << 6 << "YAML syntax error: nested more than 100 levels deep";
+        QTest::newRow("alias to no anchor")
+            << QByteArray("  text: Which one?\n") << QByteArray("  text: *nowhere\n") << 5
+            << "YAML syntax error: the alias *nowhere names no anchor";
+        QTest::newRow("alias to a mapping")
+            << QByteArray("  choices:\n    a: One\n    b: Two\n")
+            << QByteArray("  choices: &c\n    a: One\n    b: Two\n  note: *c\n") << 6
+            << "question 1: note must be text";
         QTest::newRow("not utf-8")
             << QByteArray("  text: Which one?\n") << QByteArray("  text: Which \xff\xfe one?\n")
             << 5 << "this line is not valid UTF-8 text";

@@ -160,7 +160,8 @@ void TestInterchange::reads_data() {
                        "30: entry 5: 'exhibit' has no place in the user question set"}
         << "";
     QTest::newRow("yaml broken") << Format::Yaml << "yaml-broken.yaml" << 0 << 0 << QStringList()
-                                 << "YAML syntax error: end of sequence flow not found (line 1)";
+                                 << "YAML syntax error: did not find expected ',' or ']' (while "
+                                    "parsing a flow sequence) (line 1)";
     QTest::newRow("yaml empty") << Format::Yaml << "empty.txt" << 0 << 0 << QStringList()
                                 << "The file holds no questions";
 }
