@@ -178,7 +178,6 @@ TSamplerForm::TSamplerForm(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
 
     buildStatusBar();
-    buildFileDialogs();
 
     // The data-aware controls show the data module's table.
     if (DM) {
@@ -480,22 +479,24 @@ void TSamplerForm::buildStatusBar() {
     }
 }
 
-void TSamplerForm::buildFileDialogs() {
+// A file dialog costs a fifth of the start-up (icons, a file system model) and is seen only when
+// the user imports or exports, so it is made on the first of these.
+QFileDialog* TSamplerForm::fileDialog(bool import) {
+    QFileDialog*& dialog = import ? ImportDialog1 : ExportDialog1;
+    if (dialog)
+        return dialog;
     QStringList filters;
     for (const FileKind& k : FileKinds)
         filters << QLatin1String(k.filter);
-    ImportDialog1 = new QFileDialog(this, QStringLiteral("Import questions"));
-    ImportDialog1->setObjectName(QStringLiteral("ImportDialog1"));
-    ImportDialog1->setFileMode(QFileDialog::ExistingFile);
-    ImportDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    ExportDialog1 = new QFileDialog(this, QStringLiteral("Export questions"));
-    ExportDialog1->setObjectName(QStringLiteral("ExportDialog1"));
-    ExportDialog1->setFileMode(QFileDialog::AnyFile);
-    ExportDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    for (QFileDialog* d : {ImportDialog1, ExportDialog1}) {
-        d->setOption(QFileDialog::DontUseNativeDialog);
-        d->setNameFilters(filters);
-    }
+    dialog = new QFileDialog(this, import ? QStringLiteral("Import questions")
+                                          : QStringLiteral("Export questions"));
+    dialog->setObjectName(import ? QStringLiteral("ImportDialog1")
+                                 : QStringLiteral("ExportDialog1"));
+    dialog->setFileMode(import ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog->setAcceptMode(import ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilters(filters);
+    return dialog;
 }
 
 void TSamplerForm::setPanelText(int index, const QString& text) {
@@ -671,7 +672,7 @@ bool TSamplerForm::browsingForTransfer() {
 }
 
 void TSamplerForm::Importquestions1Click() {
-    if (!browsingForTransfer() || app::execModal(ImportDialog1) != QDialog::Accepted)
+    if (!browsingForTransfer() || app::execModal(fileDialog(true)) != QDialog::Accepted)
         return;
     const QString file = ImportDialog1->selectedFiles().value(0);
     const interchange::ReadResult read =
@@ -697,7 +698,7 @@ void TSamplerForm::Importquestions1Click() {
 }
 
 void TSamplerForm::Exportquestions1Click() {
-    if (!browsingForTransfer() || app::execModal(ExportDialog1) != QDialog::Accepted)
+    if (!browsingForTransfer() || app::execModal(fileDialog(false)) != QDialog::Accepted)
         return;
     const FileKind& kind = fileKindOf(ExportDialog1);
     QString file = ExportDialog1->selectedFiles().value(0);

@@ -88,7 +88,7 @@ public:
     QLabel* StatusPanels[4] = {};
     // The files questions are imported from and exported to; the name filter chosen is the
     // format.
-    QFileDialog* ImportDialog1 = nullptr;
+    QFileDialog* ImportDialog1 = nullptr; // made by fileDialog()
     QFileDialog* ExportDialog1 = nullptr;
 
     // Handlers.
@@ -121,7 +121,7 @@ private:
     void buildToolBar();
     QWidget* buildPages();
     void buildStatusBar();
-    void buildFileDialogs();
+    QFileDialog* fileDialog(bool import); // made on first use
     // False, with a word to the user, while an item is being edited or added.
     bool browsingForTransfer();
 };

@@ -165,12 +165,18 @@ void TOptionsForm::buildFontsGroup() {
     BitBtn3 = new QPushButton(QStringLiteral("Change Font"), GroupBox1);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     grid->addWidget(BitBtn3, 1, 1, Qt::AlignRight);
+}
 
+// Made when the user first changes a font: the dialog reads the whole font database.
+QFontDialog* TOptionsForm::fontDialog() {
+    if (FDialog)
+        return FDialog;
     FDialog = new QFontDialog(this);
     FDialog->setObjectName(QStringLiteral("FDialog"));
     // Our own dialog, so that it can carry the colour like the system's font dialog does.
     FDialog->setOption(QFontDialog::DontUseNativeDialog);
     addColorToFontDialog();
+    return FDialog;
 }
 
 void TOptionsForm::addColorToFontDialog() {
@@ -246,19 +252,6 @@ void TOptionsForm::buildPages() {
     l2->addLayout(pathRow);
     l2->addStretch(1);
 
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-#ifdef Q_OS_WIN
-    OpenDialog1->setNameFilter(QStringLiteral("Executable file (*.exe)"));
-#else
-    // Programs here carry no extension: any file the user may execute.
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog1->setNameFilter(QStringLiteral("Executable file (*)"));
-    OpenDialog1->setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
-#endif
-
     TabSheet3 = page(QStringLiteral("TabSheet3"), QStringLiteral("Timer"));
     TimerGroup =
         new RadioGroup(QStringLiteral("Timer"),
@@ -319,7 +312,7 @@ void TOptionsForm::ListBox1Click() {
 }
 
 void TOptionsForm::BitBtn3Click() {
-    FDialog->setCurrentFont(Panel1->font());
+    fontDialog()->setCurrentFont(Panel1->font());
     selectColor(FontColor, settings::widgetFontColor(Panel1));
     if (app::execModal(FDialog) == QDialog::Accepted) {
         if (QWidget* owner = selectedFontOwner())
@@ -341,11 +334,30 @@ void TOptionsForm::CalcBtnGroupClick() {
     ShowCalcBtn = CalcBtnGroup->ItemIndex() == 0;
 }
 
+// Made when the user first browses: a file dialog costs a good part of the start-up.
+QFileDialog* TOptionsForm::openDialog() {
+    if (OpenDialog1)
+        return OpenDialog1;
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+#ifdef Q_OS_WIN
+    OpenDialog1->setNameFilter(QStringLiteral("Executable file (*.exe)"));
+#else
+    // Programs here carry no extension: any file the user may execute.
+    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialog1->setNameFilter(QStringLiteral("Executable file (*)"));
+    OpenDialog1->setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+#endif
+    return OpenDialog1;
+}
+
 void TOptionsForm::SpeedButton1Click() {
     const QFileInfo current(Edit1->text());
     if (current.dir().exists())
-        OpenDialog1->setDirectory(current.dir());
-    if (app::execModal(OpenDialog1) != QDialog::Accepted)
+        openDialog()->setDirectory(current.dir());
+    if (app::execModal(openDialog()) != QDialog::Accepted)
         return;
     const QStringList files = OpenDialog1->selectedFiles();
     if (!files.isEmpty())

@@ -51,7 +51,7 @@ public:
     QListWidget* ListBox1 = nullptr;
     QLabel* Panel1 = nullptr; // the example
     QPushButton* BitBtn3 = nullptr;
-    QFontDialog* FDialog = nullptr;
+    QFontDialog* FDialog = nullptr; // made by fontDialog()
     QComboBox* FontColor = nullptr; // the colour, inside the font dialog
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
@@ -62,7 +62,7 @@ public:
     QLabel* Label1 = nullptr; // "Calculator path:"
     QLineEdit* Edit1 = nullptr;
     QToolButton* SpeedButton1 = nullptr;
-    QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* OpenDialog1 = nullptr; // made by openDialog()
     RadioGroup* TimerGroup = nullptr;
     QLabel* Label2 = nullptr; // "Deafault Time (min):"
     widgets::SpinEdit* SpinEdit1 = nullptr;
@@ -96,6 +96,8 @@ public:
     void TimerGroupClick();
     void CalcBtnGroupClick();
     void SpeedButton1Click();
+    QFileDialog* openDialog(); // made on first use
+    QFontDialog* fontDialog(); // made on first use
     void BitBtn1Click();
 
 protected:
