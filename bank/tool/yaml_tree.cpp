@@ -102,12 +102,15 @@ Documents load(const QByteArray& text) {
         yaml_event_t e;
         if (!yaml_parser_parse(&parser, &e)) {
             QString message = QString::fromUtf8(parser.problem ? parser.problem : "unreadable");
-            // An unclosed bracket or quote is found lines later; the line to mend is where
-            // the construct opened.
+            // An unclosed bracket or quote is found lines later: the line to mend is where it
+            // opened. Other faults are where the reader stopped.
             int at = int(parser.problem_mark.line) + 1;
             if (parser.context) {
-                message += QStringLiteral(" (%1)").arg(QString::fromUtf8(parser.context));
-                at = int(parser.context_mark.line) + 1;
+                const QString context = QString::fromUtf8(parser.context);
+                message += QStringLiteral(" (%1)").arg(context);
+                if (context.contains(QLatin1String("flow")) ||
+                    context.contains(QLatin1String("quoted")))
+                    at = int(parser.context_mark.line) + 1;
             }
             fail(at, message);
             break;

@@ -199,6 +199,12 @@ private Q_SLOTS:
             << QByteArray("  text: Which one?\n")
             << QByteArray("  text: Which one?\n  note: ") + QByteArray(100000, '[') + "\n"
             << 6 << "YAML syntax error: nested more than 100 levels deep";
+        QTest::newRow("stray comma after the list")
+            << QByteArray("  explanation: Because.\n") << QByteArray("  explanation: Because.\n,\n")
+            << 11 << "YAML syntax error: did not find expected '-' indicator";
+        QTest::newRow("unclosed quote")
+            << QByteArray("  text: Which one?\n") << QByteArray("  text: 'Which one?\n") << 5
+            << "YAML syntax error: found unexpected end of stream (while scanning a quoted scalar)";
         QTest::newRow("alias to no anchor")
             << QByteArray("  text: Which one?\n") << QByteArray("  text: *nowhere\n") << 5
             << "YAML syntax error: the alias *nowhere names no anchor";
