@@ -45,12 +45,18 @@ double storeRead(store::Session& session, const QString& file, long& checksum) {
     return clock.nsecsElapsed() / 1e6;
 }
 
-// Bare SQLite over the unencrypted file: the same rows, every column read as a value.
-double sqliteRead(const QString& file, long& checksum) {
+// Bare SQLite over the unencrypted file (or, given its raw key, the encrypted one): the same
+// rows, every column read as a value.
+double sqliteRead(const QString& file, long& checksum, const QString& rawKey = {}) {
     QElapsedTimer clock;
     clock.start();
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (!rawKey.isEmpty()) {
+        sqlite3_exec(db, QStringLiteral("PRAGMA key = \"%1\"").arg(rawKey).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+    }
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM records WHERE Q_EXAM_N=? ORDER BY Q_ID", -1, &s, nullptr);
     sqlite3_bind_int(s, 1, 3);
@@ -106,17 +112,23 @@ int main(int argc, char** argv) {
         std::printf("\n%d questions: bank written through the store in %.0f ms (%.1f MB)\n", size,
                     writeMs, QFile("bank.DAT").size() / 1e6);
 
-        std::vector<double> store, bare;
-        long a = 0, b = 0;
+        std::vector<double> store, bare, cipher;
+        long a = 0, b = 0, c = 0;
+        const QString rawKey = session.rawKeys().value(0);
         for (int i = 0; i < runs; ++i) {
             store.push_back(storeRead(session, "bank.DAT", a));
             bare.push_back(sqliteRead("plain.DAT", b));
+            cipher.push_back(sqliteRead("bank.DAT", c, rawKey));
         }
-        if (a != b * 1)
-            std::printf("  (rows differ: %ld vs %ld)\n", a, b);
+        if (a != b * 1 || c != b)
+            std::printf("  (rows differ: %ld vs %ld vs %ld)\n", a, b, c);
         std::printf("  read Q_EXAM_N=3, every field: store+encrypted %.1f ms, bare SQLite plain "
                     "%.1f ms, ratio %.2f\n",
                     median(store), median(bare), median(store) / median(bare));
+        // What the cipher alone costs: the same bare read over the encrypted file.
+        std::printf("  bare SQLite over the encrypted file %.1f ms: the store costs %.2fx that, "
+                    "the cipher %.2fx plain\n",
+                    median(cipher), median(store) / median(cipher), median(cipher) / median(bare));
         std::printf("FIGURE %d-question bank: read Q_EXAM_N=3 with every field vs bare plain "
                     "SQLite: %.2fx (goal <= 2x)\n",
                     size, median(store) / median(bare));
