@@ -1,5 +1,6 @@
 #include "grading/review_report.h"
 
+#include "grading/score_report.h"
 #include "report/printer.h"
 
 #include <QLocale>
@@ -12,8 +13,6 @@ constexpr double Right = 182.5; // right edge of the texts and rules
 constexpr double Width = Right - Left;
 constexpr double RuleLeft = 10.054;
 constexpr double FooterHeight = 10.0;
-
-const QColor Navy(0, 0, 128);
 
 // Marks that read the same in black and white: the candidate's choice is a crossed box, a
 // correct choice carries a check mark and is printed in bold.
@@ -31,15 +30,10 @@ report::TextStyle arial(double points, bool bold = false, Qt::Alignment alignmen
 
 void addHeader(report::Document& doc, const ReviewReportData& data) {
     report::Band& h = doc.band(100.0);
-    h.rectangle(QRectF(14.552, 7.144, 29.104, 9.790));
-    report::TextStyle family = arial(16, true);
-    family.italic = true;
-    family.color = Navy;
-    h.label(QRectF(15.346, 8.996, 27.517, 6.350), QStringLiteral(" Orvenda "), family);
+    addMasthead(h);
     h.label(QRectF(90.0, 7.673, Right - 90.0, 4.763),
             palvexa::titleLine(data.candidateName, data.examTitle),
             arial(11, true, Qt::AlignRight));
-    h.line(27.252, 13.229, Right - 27.252);
     const QDate date = data.date.isValid() ? data.date : QDate::currentDate();
     const QString dateText = QLocale().toString(date, QLocale::ShortFormat);
     h.label(QRectF(140.0, 13.970, Right - 140.0, 4.022), dateText,

@@ -29,10 +29,7 @@ void setUpScoreReportPrinter(QPrinter& printer) {
     report::setUpPrinter(printer, QStringLiteral("Score Report"));
 }
 
-report::Page scoreReportPage(const ScoreReportData& data) {
-    report::Page page;
-    report::Band& header = page.band(HeaderHeight);
-
+void addMasthead(report::Band& header) {
     header.rectangle(QRectF(14.552, 7.144, 29.104, 9.790)); // ppShape2
     // The rule starts inside the frame; the family label, opaque and over it, hides that part.
     header.line(27.252, 13.229, 155.046); // ppLine1
@@ -41,6 +38,12 @@ report::Page scoreReportPage(const ScoreReportData& data) {
     family.color = Navy;
     family.transparent = false;
     header.label(QRectF(15.346, 8.996, 27.517, 6.350), QStringLiteral(" Orvenda "), family);
+}
+
+report::Page scoreReportPage(const ScoreReportData& data) {
+    report::Page page;
+    report::Band& header = page.band(HeaderHeight);
+    addMasthead(header);
     header.label(QRectF(114.300, 7.673, 67.998, 4.763), data.ppLabel1,
                  arial(11, true, Qt::AlignRight));
     const QDate date = data.date.isValid() ? data.date : QDate::currentDate();

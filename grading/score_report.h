@@ -25,4 +25,7 @@ struct ScoreReportData {
 void setUpScoreReportPrinter(QPrinter& printer);
 
 report::Page scoreReportPage(const ScoreReportData& data);
+// The top left of both printed reports: the framed " Orvenda " and the header rule, which starts
+// under the frame and is hidden by it.
+void addMasthead(report::Band& header);
 void renderScoreReport(QPrinter* printer, const ScoreReportData& data);

@@ -1,5 +1,7 @@
 #include "report/document.h"
 
+#include "report/printer.h"
+
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
@@ -83,8 +85,7 @@ void Document::paint(QPainter& painter, const QSizeF& size,
 
 void Document::print(QPrinter* printer) const {
     QPainter painter;
-    if (!painter.begin(printer))
-        return;
+    beginPrinting(painter, printer);
     paint(painter, printer->pageLayout().paintRect(QPageLayout::Millimeter).size(),
           [printer] { return printer->newPage(); });
     painter.end();

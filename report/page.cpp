@@ -1,6 +1,6 @@
 #include "report/page.h"
 
-#include "platform/error.h"
+#include "report/printer.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -308,11 +308,7 @@ void Page::paint(QPainter& painter, const QSizeF& size) const {
 
 void Page::print(QPrinter* printer) const {
     QPainter painter;
-    if (!painter.begin(printer)) {
-        const QString target = printer->outputFileName().isEmpty() ? printer->printerName()
-                                                                   : printer->outputFileName();
-        throw palvexa::Error(QStringLiteral("Cannot print to %1").arg(target));
-    }
+    beginPrinting(painter, printer);
     paint(painter, printer->pageLayout().paintRect(QPageLayout::Millimeter).size());
     painter.end();
 }

@@ -2,6 +2,7 @@
 
 #include "grading/review_report.h"
 #include "pdf_text.h"
+#include "platform/error.h"
 #include "report/document.h"
 
 #include <QImage>
@@ -155,6 +156,20 @@ private Q_SLOTS:
         const QString none =
             printedPages(data, dir, QStringLiteral("none.pdf")).join(QLatin1Char(' '));
         QVERIFY(none.contains(QStringLiteral("No incorrect items.")));
+    }
+
+    // A file that cannot be written is an error naming it, not an empty success.
+    void printFailureIsReported() {
+        const QString path = QStringLiteral("/nonexistent-folder/review.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        try {
+            renderReviewReport(&printer, smallExam());
+            QFAIL("printed to nowhere");
+        } catch (const palvexa::Error& e) {
+            QCOMPARE(e.text(), QStringLiteral("Cannot print to %1").arg(path));
+        }
     }
 
     // Sixty items with explanations of various lengths: many pages, each numbered, and every item

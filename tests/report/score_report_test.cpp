@@ -1,6 +1,7 @@
 // The printed score report, read back from a PDF.
 
 #include "grading/grading.h"
+#include "grading/review_report.h"
 #include "grading/score_report.h"
 #include "pdf_text.h"
 #include "ui/exam/item_report.h"
@@ -16,16 +17,26 @@ using namespace testsupport;
 
 namespace {
 
-// The page painted at 400 dots per inch on white.
-QImage paintPage(const report::Page& page) {
+// The top of a page painted at 400 dots per inch on white.
+template <class Paint> QImage paintTop(Paint paint) {
     constexpr double dpi = 400;
     QImage image(int(210 / 25.4 * dpi), int(120 / 25.4 * dpi), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
     image.setDotsPerMeterY(qRound(dpi / 0.0254));
     image.fill(Qt::white);
     QPainter painter(&image);
-    page.paint(painter, QSizeF(210, 297));
+    paint(painter, QSizeF(210, 297));
     return image;
+}
+
+QImage paintPage(const report::Page& page) {
+    return paintTop([&](QPainter& p, QSizeF size) { page.paint(p, size); });
+}
+
+// The first page of the printed review.
+QImage paintReviewReport() {
+    const report::Document doc = reviewReportDocument({});
+    return paintTop([&](QPainter& p, QSizeF size) { doc.paint(p, size, [] { return false; }); });
 }
 
 // Longest run of dark pixels on the row at `yMm`, between `leftMm` and `rightMm`, in mm.
@@ -49,20 +60,23 @@ private Q_SLOTS:
     // Painted: the header rule runs into the framed " Orvenda " and stops under it; only the
     // letters' own strokes cross the rule's height there.
     void headerRuleStopsAtTheFamilyLabel_data() {
-        QTest::addColumn<bool>("itemPage");
+        QTest::addColumn<QString>("report");
         QTest::addColumn<double>("ruleY");
         QTest::addColumn<double>("labelLeft");
         QTest::addColumn<double>("labelRight");
-        QTest::addRow("score report") << false << 13.229 << 15.346 << 42.863;
-        QTest::addRow("item page") << true << 19.315 << 11.906 << 39.423;
+        QTest::addRow("score report") << "score" << 13.229 << 15.346 << 42.863;
+        QTest::addRow("item page") << "item" << 19.315 << 11.906 << 39.423;
+        QTest::addRow("review report") << "review" << 13.229 << 15.346 << 42.863;
     }
     void headerRuleStopsAtTheFamilyLabel() {
-        QFETCH(bool, itemPage);
+        QFETCH(QString, report);
         QFETCH(double, ruleY);
         QFETCH(double, labelLeft);
         QFETCH(double, labelRight);
         ItemReportTemplate item;
-        const QImage image = paintPage(itemPage ? item.page() : scoreReportPage({}));
+        const QImage image = report == "item"     ? paintPage(item.page())
+                             : report == "review" ? paintReviewReport()
+                                                  : paintPage(scoreReportPage({}));
         // The rule itself is there, right of the frame.
         QVERIFY(longestDarkRun(image, ruleY, labelRight + 5, labelRight + 50) > 40);
         QVERIFY2(longestDarkRun(image, ruleY, labelLeft + 0.5, labelRight - 0.5) < 3,

@@ -10,6 +10,7 @@
 #include "grading/review_items.h"
 #include "grading/review_report.h"
 #include "grading/score_form.h"
+#include "report/preview_keys.h"
 #include "ui/exam/test_form.h"
 #include "ui/forms.h"
 
@@ -140,10 +141,13 @@ void TTestForm::PrintReviewReport(QWidget* parent) {
     } else {
         incorrectOnly->hide();
     }
+    report::reachPreviewByKeyboard(preview);
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
             [&data, incorrectOnly](QPrinter* p) {
-                data.incorrectOnly = incorrectOnly->isChecked();
-                renderReviewReport(p, data);
+                app::guard([&] {
+                    data.incorrectOnly = incorrectOnly->isChecked();
+                    renderReviewReport(p, data);
+                });
             });
     auto* pages = preview.findChild<QPrintPreviewWidget*>();
     connect(incorrectOnly, &QCheckBox::toggled, &preview, [pages] {
