@@ -26,7 +26,10 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,8 +37,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -50,9 +55,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -139,16 +146,30 @@ void screenShot(const QString& name) {
                                                          name + QStringLiteral(".png"));
 }
 
-// Answers every question affirmatively and hands each modal window to the next driver.
+// Answers every question affirmatively and hands each modal window to the next driver. A
+// question given a picture name is shown as the real box, pictured and answered with OK.
 class ShotDialogs : public app::Dialogs {
 public:
     using Driver = std::function<int(QWidget*)>;
     std::deque<Driver> drivers;
+    QString boxShot; // picture name for the next question
 
-    QMessageBox::StandardButton ask(app::MsgKind, const QString& text,
+    QMessageBox::StandardButton ask(app::MsgKind kind, const QString& text,
                                     QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton) override {
+                                    QMessageBox::StandardButton defaultButton) override {
         std::cout << "ask: " << qPrintable(text) << std::endl;
+        if (!boxShot.isEmpty()) {
+            const QString name = std::exchange(boxShot, QString());
+            QTimer::singleShot(300, [name] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                shot(box, name);
+                screenShot(name);
+                box->button(QMessageBox::Ok)->click();
+            });
+            return app::RealDialogs().ask(kind, text, buttons, defaultButton);
+        }
         return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     }
     void showError(const QString& text) override {
@@ -231,6 +252,80 @@ void itemShots(TTestForm& f, const Picks& p, const QString& mode) {
         f.dtCurrentSet.setRecNo(k);
         shot(&f, QStringLiteral("item-%1-%2").arg(QString::fromLatin1(what), mode));
     }
+}
+
+// The items review while testing, once per filter.
+void reviewFilters(TTestForm& f, const QString& when) {
+    then([when](QWidget* w) {
+        for (int i = 0; i < ReviewForm->FilterBox->count(); ++i) {
+            ReviewForm->FilterBox->setCurrentIndex(i);
+            shot(w, QStringLiteral("review-testing-%1-%2")
+                        .arg(when, ReviewForm->FilterBox->currentText().section(u' ', 0, 0)));
+        }
+        return grabAndClose(w, QStringLiteral("review-testing-%1-last").arg(when));
+    });
+    f.Button1Click();
+}
+
+// Practice exam C: choices with "&" in their text, the items review while testing, the
+// time-expiry box, and an exam without a missed item.
+void ampersandExam(TTestForm& f) {
+    then([](QWidget* w) {
+        shot(w, QStringLiteral("name-practice-c"));
+        NameForm->BitBtn1->click();
+        return NameForm->result();
+    });
+    f.Action3Execute();
+    settle();
+    store::Table& t = f.dtCurrentSet;
+    const int n = t.recordCount();
+    QList<int> ampersands;
+    for (int k = 1; k <= n; ++k) {
+        t.setRecNo(k);
+        for (int c = 0; c < 6; ++c)
+            if (t.asText(data::choiceField(c)).contains(u'&')) {
+                ampersands << k;
+                break;
+            }
+    }
+    for (int k : ampersands) {
+        t.setRecNo(k);
+        shot(&f, QStringLiteral("item-ampersand-%1-testing").arg(k));
+    }
+    reviewFilters(f, QStringLiteral("fresh"));
+
+    script->boxShot = QStringLiteral("time-expired");
+    f.TimeExpired();
+
+    // Every item answered by its key; item 2 marked.
+    for (int k = 1; k <= n; ++k) {
+        t.setRecNo(k);
+        settle(5);
+        const bool multiple = t.asBoolean(data::Q_TYPE);
+        for (int c = 1; c <= 6; ++c) {
+            if (!t.asBoolean(data::answerField(c - 1)))
+                continue;
+            if (multiple)
+                f.findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(c))->click();
+            else
+                f.findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(c))->click();
+        }
+        if (k == 2)
+            f.MarkBox->click();
+    }
+    reviewFilters(f, QStringLiteral("answered"));
+
+    then([](QWidget* w) {
+        shot(w, QStringLiteral("score-nothing-missed"));
+        ScoreForm->BitBtn1Click();
+        return int(QDialog::Accepted);
+    });
+    f.GradeButtonClick();
+    for (int k : ampersands) {
+        t.setRecNo(k);
+        shot(&f, QStringLiteral("item-ampersand-%1-review").arg(k));
+    }
+    f.Button3Click();
 }
 
 void examWindow(TTestForm& f) {
@@ -373,6 +468,13 @@ void examWindow(TTestForm& f) {
         return grabAndClose(w, QStringLiteral("review-results-incorrect"));
     });
     f.Button1Click();
+    // The retake's name dialog, left with Cancel.
+    then([](QWidget* w) {
+        shot(w, QStringLiteral("name-retake"));
+        NameForm->BitBtn2->click();
+        return NameForm->result();
+    });
+    f.RetakeAct->trigger();
     // The printed review: its preview, and the pages printed from it to PDF.
     then([](QWidget* p) {
         p->resize(900, 800);
@@ -389,6 +491,7 @@ void examWindow(TTestForm& f) {
 
     f.Button3Click();
     shot(&f, QStringLiteral("welcome-after-exam"));
+    ampersandExam(f);
     f.Exit1Click();
 }
 
