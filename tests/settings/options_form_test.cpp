@@ -187,6 +187,54 @@ private Q_SLOTS:
         QVERIFY2(script.done(), qPrintable(script.report()));
     }
 
+    // Keyed: what is typed into the time field reads as a number in 1..9000, whether OK is
+    // pressed with Return in the field or clicked after the field was left; text that is no
+    // number reads as the minimum. The field shows the value taken.
+    void typedTime_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byReturn");
+        QTest::addColumn<int>("minutes");
+        QTest::addRow("letters, Return") << "abc" << true << 1;
+        QTest::addRow("letters, OK clicked") << "abc" << false << 1;
+        QTest::addRow("nothing, Return") << "" << true << 1;
+        QTest::addRow("blanks, OK clicked") << "  " << false << 1;
+        QTest::addRow("minus sign, Return") << "-" << true << 1;
+        QTest::addRow("zero, OK clicked") << "0" << false << 1;
+        QTest::addRow("letters after a number, Return") << "45min" << true << 45;
+        QTest::addRow("past the maximum, Return") << "90000" << true << 9000;
+        QTest::addRow("past the maximum, OK clicked") << "90000" << false << 9000;
+    }
+    void typedTime() {
+        QFETCH(QString, typed);
+        QFETCH(bool, byReturn);
+        QFETCH(int, minutes);
+        ScriptedDialogs script;
+        QString shown;
+        script.expectModal("TOptionsForm", [&](QDialog* d) {
+            auto* f = static_cast<TOptionsForm*>(d);
+            f->PageControl1->setCurrentWidget(f->TabSheet3);
+            f->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f));
+            f->SpinEdit1->setFocus();
+            f->SpinEdit1->selectAll();
+            QTest::keyClick(f->SpinEdit1, Qt::Key_Backspace);
+            QTest::keyClicks(f->SpinEdit1, typed);
+            if (byReturn) {
+                QTest::keyClick(f->SpinEdit1, Qt::Key_Return);
+                shown = f->SpinEdit1->text();
+            } else {
+                f->Edit1->setFocus(); // the field is left
+                shown = f->SpinEdit1->text();
+                clickOk(d);
+            }
+        });
+        QVERIFY(exam_->edit(*form_));
+        QVERIFY2(script.done(), qPrintable(script.report()));
+        QCOMPARE(shown, QString::number(minutes));
+        QCOMPARE(exam_->options.DefaultTime, minutes);
+        QCOMPARE(exam_->written.value("DefaultTime"), QString::number(minutes));
+    }
+
     // Each switch changed on the dialog reaches the exam window on OK, and only then.
     void okAppliesChangedValues() {
         ScriptedDialogs script;
