@@ -231,6 +231,16 @@ void TScoreForm::buildSections() {
     Chart1Title->setPalette(pal);
     Chart1Title->adjustSize();
     Chart1Title->move(8, 3);
+
+    // Seen without pointing at the disabled button, and read with the window.
+    RetakeNote = new QLabel(Chart1);
+    RetakeNote->setObjectName(QStringLiteral("RetakeNote"));
+    RetakeNote->setTextFormat(Qt::PlainText);
+    RetakeNote->setFont(sansSerif(13));
+    RetakeNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int left = Chart1Title->geometry().right() + 16;
+    RetakeNote->setGeometry(left, 3, ClientWidth - 12 - left, Chart1Title->height());
+    RetakeNote->hide();
 }
 
 void TScoreForm::buildButtons() {
@@ -287,6 +297,14 @@ QString TScoreForm::totalTitle() const {
 
 void TScoreForm::setSectionBars(const std::vector<report::Bar>& bars) {
     setBars(Chart1, HorizBarSeries1, bars, QStringLiteral(" %"));
+}
+
+void TScoreForm::setRetake(bool offered, const QString& reason) {
+    BitBtn4->setEnabled(offered);
+    BitBtn4->setToolTip(reason);
+    BitBtn4->setAccessibleDescription(reason);
+    RetakeNote->setText(offered ? QString() : reason);
+    RetakeNote->setVisible(!offered);
 }
 
 void TScoreForm::BitBtn1Click() {

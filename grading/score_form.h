@@ -35,6 +35,7 @@ public:
     QScrollArea* ScrollBox1 = nullptr;
     QChartView* Chart1 = nullptr;
     QLabel* Chart1Title = nullptr; // " Sections ", left-aligned over the chart
+    QLabel* RetakeNote = nullptr;  // why there is nothing to retake, right of the title
     QHorizontalStackedBarSeries* HorizBarSeries1 = nullptr;
     QFrame* Panel14 = nullptr;
     QPushButton* BitBtn1 = nullptr;
@@ -50,6 +51,8 @@ public:
     void setTotalTitle(const QString& title);
     QString totalTitle() const; // as the chart shows it
     void setSectionBars(const std::vector<report::Bar>& bars);
+    // Offers "Retake Missed Items", or disables it and shows the reason in the window.
+    void setRetake(bool offered, const QString& reason);
 
     void BitBtn1Click();
     void BitBtn2Click();

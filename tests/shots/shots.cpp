@@ -477,6 +477,7 @@ void examWindow(TTestForm& f) {
     f.RetakeAct->trigger();
     // The printed review: its preview, and the pages printed from it to PDF.
     then([](QWidget* p) {
+        shot(p, QStringLiteral("review-report-preview-as-opened"));
         p->resize(900, 800);
         shot(p, QStringLiteral("review-report-preview"));
         auto* d = static_cast<QPrintPreviewDialog*>(p);

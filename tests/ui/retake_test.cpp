@@ -1,15 +1,18 @@
-// Retaking the missed items through the real windows: from the score window and from the Exams
-// menu while reviewing, for a practice, a random and a user exam; the name dialog's presets;
-// notes on the way to the bank; the command disabled with nothing missed; a failed rebuild that
-// leaves the graded exam as it was.
+// The commands of a graded exam through the real windows. Retaking the missed items: from the
+// score window and from the Exams menu while reviewing, for a practice, a random and a user exam;
+// the name dialog's presets; notes on the way to the bank; the command disabled with nothing
+// missed; a failed rebuild that leaves the graded exam as it was. The printed review: from the
+// score window and the File menu, every item or the incorrect ones, read back from the PDF.
 
 #include "data/fields.h"
 #include "exam/answer_sheet.h"
 #include "exam/name_form.h"
 #include "exam/progress_form.h"
 #include "exam/retake.h"
+#include "grading/review_report.h"
 #include "grading/score_form.h"
 #include "platform/error.h"
+#include "report/pdf_text.h"
 #include "support/exam_fixture.h"
 #include "ui/exam/note_form.h"
 #include "ui/exam/test_form.h"
@@ -17,12 +20,17 @@
 #include "widgets/db_controls.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
@@ -38,8 +46,12 @@ const QString GradeQuestion =
     QStringLiteral("This will end your practice exam.\rAre you sure to end this exam?");
 
 // Practice exam A has questions 1..4, exam B question 5; choice a is always the right one.
+// Question 2 carries a note.
 QByteArray bank() {
-    return ExamFixture::examYaml(QStringLiteral("A"), 4) +
+    QByteArray two = ExamFixture::questionYaml(2, QStringLiteral("A"), 3);
+    two.chop(1);
+    return ExamFixture::questionYaml(1, QStringLiteral("A"), 2) + two + "  note: read twice\n\n" +
+           ExamFixture::examYaml(QStringLiteral("A"), 2, 3) +
            ExamFixture::examYaml(QStringLiteral("B"), 1, 5);
 }
 
@@ -115,6 +127,7 @@ private Q_SLOTS:
     void retakesMissedItems();
     void bankNotesReachTheBank();
     void failedRebuildKeepsGradedExam();
+    void printsTheReview();
 };
 
 void RetakeTest::retakesMissedItems_data() {
@@ -166,6 +179,7 @@ void RetakeTest::retakesMissedItems() {
     if (fromMenu) {
         script.expectModal("TScoreForm", [&](QDialog*) {
             QVERIFY(ScoreForm->BitBtn4->isEnabled());
+            QVERIFY(!ScoreForm->RetakeNote->isVisible());
             QTest::mouseClick(ScoreForm->BitBtn1, Qt::LeftButton); // View Answers
         });
         f.GradeButtonClick();
@@ -224,6 +238,9 @@ void RetakeTest::retakesMissedItems() {
                      QStringLiteral("Passing Score: 850   Your Score: 1000   Grade: Pass"));
             QVERIFY(!ScoreForm->BitBtn4->isEnabled());
             QCOMPARE(ScoreForm->BitBtn4->toolTip(), palvexa::NothingMissed);
+            // The reason shows in the window, not only when pointing at the button.
+            QVERIFY(ScoreForm->RetakeNote->isVisible());
+            QCOMPARE(ScoreForm->RetakeNote->text(), palvexa::NothingMissed);
             QTest::mouseClick(ScoreForm->BitBtn1, Qt::LeftButton);
         });
     f.GradeButtonClick();
@@ -323,6 +340,102 @@ void RetakeTest::failedRebuildKeepsGradedExam() {
     }
     QCOMPARE(itemIds(), ids);
     QVERIFY(!f.dtCurrentSet.inTransaction());
+}
+
+// The review report's preview: prints its pages to `pdf`, every item or the incorrect ones.
+ScriptedDialogs::DialogDriver printReview(const QString& pdf, bool incorrectOnly) {
+    return [pdf, incorrectOnly](QDialog* d) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(d);
+        QVERIFY(preview);
+        auto* only = preview->findChild<QCheckBox*>(QStringLiteral("IncorrectOnly"));
+        QVERIFY(only && only->isVisible() && !only->isChecked());
+        if (incorrectOnly)
+            QTest::mouseClick(only, Qt::LeftButton);
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(pdf);
+        preview->findChild<QPrintPreviewWidget*>()->print();
+        preview->reject();
+    };
+}
+
+// Each item with its own question, Item ID and verdict, in item order; the note where there is
+// one; numbered pages; nothing else printed as an item.
+void RetakeTest::printsTheReview() {
+    TTestForm& f = *TestForm;
+    QVERIFY(ExamFixture::startExam(ExamKind::A, {.name = QStringLiteral("Ann Lee")}));
+    answerQuestions({1}, {2}); // 3 and 4 left unanswered
+    const QList<int> ids = itemIds();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString incorrect = dir.filePath(QStringLiteral("incorrect.pdf"));
+    const QString all = dir.filePath(QStringLiteral("all.pdf"));
+    testsupport::keepForLooking(dir, all);
+
+    ScriptedDialogs script;
+    script.expectQuestion(app::MsgKind::Confirm, GradeQuestion, QMessageBox::Ok)
+        .expectModal("TScoreForm",
+                     [&](QDialog*) {
+                         QTest::mouseClick(ScoreForm->BitBtn5, Qt::LeftButton); // Print Review
+                         QVERIFY(ScoreForm->isVisible());
+                         QTest::mouseClick(ScoreForm->BitBtn1, Qt::LeftButton); // View Answers
+                     })
+        .expectModal("QPrintPreviewDialog", printReview(incorrect, true));
+    f.GradeButtonClick();
+    QVERIFY2(script.done(), qPrintable(script.report()));
+
+    // From the File menu while reviewing, on item 3: every item, and item 3 stays on screen.
+    f.dtCurrentSet.setRecNo(3);
+    const QString onScreen = f.Label2->text();
+    ScriptedDialogs menu;
+    menu.expectModal("QPrintPreviewDialog", printReview(all, false));
+    f.PrintReview1->trigger();
+    QVERIFY2(menu.done(), qPrintable(menu.report()));
+    QCOMPARE(f.dtCurrentSet.recNo(), 3);
+    QCOMPARE(f.Label2->text(), onScreen);
+
+    for (const bool onlyIncorrect : {true, false}) {
+        const QStringList pages = testsupport::pdfLayoutText(onlyIncorrect ? incorrect : all)
+                                      .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QStringList texts;
+        for (const QString& p : pages)
+            if (!p.simplified().isEmpty())
+                texts << p.simplified();
+        const QString text = texts.join(QLatin1Char(' '));
+        QVERIFY2(text.contains(QStringLiteral("Ann Lee, Palvexa, Practice Exam A")),
+                 qPrintable(text));
+        QVERIFY(texts.last().endsWith(pageNumberText(int(texts.size()), int(texts.size()))));
+        QCOMPARE(text.count(QStringLiteral(" Item ID: ")), onlyIncorrect ? 3 : 4);
+        QCOMPARE(text.count(QStringLiteral("Note: read twice")), 1);
+        for (int n = 1; n <= 4; ++n) {
+            const int id = ids[n - 1];
+            const bool shown = !(onlyIncorrect && id == 1);
+            const QString head =
+                QStringLiteral("Item %1 Item ID: %2 %3 Question %2")
+                    .arg(n)
+                    .arg(id)
+                    .arg(id == 1 ? QStringLiteral("Correct") : QStringLiteral("Incorrect"));
+            const qsizetype at = text.indexOf(head);
+            QVERIFY2((at >= 0) == shown, qPrintable(head));
+            if (!shown)
+                continue;
+            // The item's own marks: question 1 answered a, 2 answered b, the others not.
+            const QString item =
+                text.mid(at, text.indexOf(QStringLiteral(" Item ID: "), at + head.size()) - at);
+            const QString chosen = id == 1   ? QStringLiteral("A")
+                                   : id == 2 ? QStringLiteral("B")
+                                             : QStringLiteral("none");
+            QVERIFY2(item.contains(QStringLiteral("Your answer: %1 Correct answer: A").arg(chosen)),
+                     qPrintable(item));
+            QVERIFY2(item.contains(QStringLiteral("%1 \u2713 a. Right %2")
+                                       .arg(QChar(id == 1 ? u'\u2612' : u'\u2610'))
+                                       .arg(id)),
+                     qPrintable(item));
+            QVERIFY2(item.contains(QStringLiteral("%1 b. Wrong %2")
+                                       .arg(QChar(id == 2 ? u'\u2612' : u'\u2610'))
+                                       .arg(id)),
+                     qPrintable(item));
+        }
+    }
 }
 
 QTEST_MAIN(RetakeTest)

@@ -17,7 +17,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -39,11 +41,8 @@ void TTestForm::UpdateRetake() {
     RetakeAct->setEnabled(missed);
     RetakeAct->setToolTip(reason);
     RetakeAct->setStatusTip(reason);
-    if (ScoreForm && ScoreForm->BitBtn4) {
-        ScoreForm->BitBtn4->setEnabled(missed);
-        ScoreForm->BitBtn4->setToolTip(reason);
-        ScoreForm->BitBtn4->setAccessibleDescription(reason);
-    }
+    if (ScoreForm)
+        ScoreForm->setRetake(missed, reason);
 }
 
 void TTestForm::ReviewCommands(bool reviewing) {
@@ -132,14 +131,20 @@ void TTestForm::PrintReviewReport(QWidget* parent) {
     QPrintPreviewDialog preview(&printer, parent);
     preview.setObjectName(QStringLiteral("ReviewReportPreview"));
     preview.setWindowTitle(QStringLiteral("Review Report"));
-    // The choice of items sits in the preview's tool bar, so the pages show what will print.
+    // The choice of items sits in a tool bar of its own under the preview's, so the pages show
+    // what will print; at the end of the preview's bar a narrow window would fold it away.
     auto* incorrectOnly = new QCheckBox(QStringLiteral("&Incorrect items only"), &preview);
     incorrectOnly->setObjectName(QStringLiteral("IncorrectOnly"));
-    if (auto* bar = preview.findChild<QToolBar*>()) {
-        bar->addSeparator();
+    if (auto* frame = preview.findChild<QMainWindow*>()) {
+        auto* bar = new QToolBar(QStringLiteral("Items"), frame);
+        bar->setObjectName(QStringLiteral("ReviewItemsBar"));
+        bar->setMovable(false);
+        bar->setFloatable(false);
         bar->addWidget(incorrectOnly);
-    } else {
-        incorrectOnly->hide();
+        frame->addToolBarBreak();
+        frame->addToolBar(bar);
+    } else if (preview.layout()) {
+        preview.layout()->addWidget(incorrectOnly);
     }
     report::reachPreviewByKeyboard(preview);
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
