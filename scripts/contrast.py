@@ -7,11 +7,20 @@ as a known exception (a colour the program must keep that no background can carr
 
     scripts/contrast.py          # the table
     scripts/contrast.py --short  # only the texts below AA
+    scripts/contrast.py --measure shot.png X Y W H [FG]
 
 The colours are the ones the program delivers; keep this table in step with the code.
+
+--measure reads a screenshot (8-bit PNG, as `import -window root` writes it) and measures a
+caption against what is really behind it on a shaded button or band: the box X,Y,W,H spans the
+inside of the button, wider than the caption. For each row that holds letters of the text
+colour FG (hex, default ffffff) it takes the colour at the box's left and right ends as the
+background of that row, and prints the lowest ratio and the row it is on. Exits 1 below 4.5:1.
 """
 
+import struct
 import sys
+import zlib
 
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
@@ -92,7 +101,79 @@ def needed(pixels, bold):
     return 3.0 if pixels >= 24 or (bold and pixels >= 18.66) else 4.5
 
 
+def read_png(path):
+    """Pixels of an 8-bit, non-interlaced RGB or RGBA PNG as rows of (r, g, b)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise SystemExit(f"{path}: not a PNG file")
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = {2: 3, 6: 4}.get(colour)
+    if depth != 8 or channels is None or interlace:
+        raise SystemExit(f"{path}: only 8-bit RGB/RGBA PNGs without interlacing are read")
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev, i = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b = prev[x]
+            c = prev[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[x] = (line[x] + pred) & 255
+        rows.append([tuple(line[x:x + 3]) for x in range(0, stride, channels)])
+        prev = line
+    return rows
+
+
+def measure(path, x0, y0, w, h, fg):
+    rows = read_png(path)
+    box = [row[x0:x0 + w] for row in rows[y0:y0 + h]]
+    # Shading runs top to bottom: what stands behind the letters of a row is that row's colour
+    # at the box's ends, clear of the caption.
+    edge = max(2, w // 12)
+    results = []
+    for y, row in enumerate(box):
+        if not any(ratio(px, fg) < 1.3 for px in row[edge:-edge]):
+            continue  # no letters on this row
+        sides = sorted(row[:edge] + row[-edge:], key=luminance)
+        bg = sides[len(sides) // 2]
+        results.append((ratio(fg, bg), y0 + y, bg))
+    if not results:
+        raise SystemExit("no pixel of the text colour in the box")
+    low = min(results)
+    print(f"{path} {x0},{y0} {w}x{h}: {len(results)} rows of letters; lowest ratio "
+          f"{low[0]:.2f} at y {low[1]} on {low[2]}, median {sorted(results)[len(results) // 2][0]:.2f}")
+    return 0 if low[0] >= 4.5 else 1
+
+
 def main():
+    args = sys.argv[1:]
+    if args[:1] == ["--measure"]:
+        if len(args) not in (6, 7):
+            raise SystemExit("usage: contrast.py --measure shot.png X Y W H [FG]")
+        fg = args[6] if len(args) == 7 else "ffffff"
+        fg = tuple(int(fg.lstrip("#")[i:i + 2], 16) for i in (0, 2, 4))
+        return measure(args[1], *map(int, args[2:6]), fg)
     short = "--short" in sys.argv[1:]
     failing = []
     for window, text, fg, bg, px, bold in TEXTS:

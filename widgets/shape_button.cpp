@@ -1,5 +1,7 @@
 #include "widgets/shape_button.h"
 
+#include "widgets/contrast.h"
+
 #include <QAction>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -132,28 +134,62 @@ void ShapeButton::paintEvent(QPaintEvent*) {
     }
 
     // Body: light at the top, the colour in the middle, deeper at the bottom; inverted look
-    // while pressed.
+    // while pressed. The caption's band stays dark (or light) enough for the caption to read
+    // at 4.5:1: the light shading ramps up above it and down below it.
+    const QColor fg = isEnabled() ? textColor_ : QColor(235, 235, 235);
+    QList<QPair<qreal, QColor>> stops;
+    if (isDown())
+        stops = {{0.0, base.darker(130)}, {1.0, base.lighter(150)}};
+    else
+        stops = {{0.0, base.lighter(190)}, {0.45, base}, {1.0, base.darker(140)}};
+    const QFontMetricsF fm(font());
+    const qreal shift = isDown() ? 1 : 0;
+    const qreal captionTop =
+        qBound<qreal>(0, (r.center().y() + shift - fm.height() / 2 - 1 - r.top()) / r.height(), 1);
+    const qreal captionBottom =
+        qBound<qreal>(0, (r.center().y() + shift + fm.height() / 2 + 1 - r.top()) / r.height(), 1);
+    const auto colourAt = [&stops](qreal t) {
+        for (qsizetype i = 1; i < stops.size(); ++i) {
+            if (t > stops[i].first)
+                continue;
+            const auto& [t0, c0] = stops[i - 1];
+            const auto& [t1, c1] = stops[i];
+            const qreal f = t1 > t0 ? (t - t0) / (t1 - t0) : 0;
+            return QColor::fromRgbF(c0.redF() + (c1.redF() - c0.redF()) * f,
+                                    c0.greenF() + (c1.greenF() - c0.greenF()) * f,
+                                    c0.blueF() + (c1.blueF() - c0.blueF()) * f);
+        }
+        return stops.last().second;
+    };
     QLinearGradient body(r.topLeft(), r.bottomLeft());
-    if (isDown()) {
-        body.setColorAt(0.0, base.darker(130));
-        body.setColorAt(1.0, base.lighter(150));
-    } else {
-        body.setColorAt(0.0, base.lighter(190));
-        body.setColorAt(0.45, base);
-        body.setColorAt(1.0, base.darker(140));
+    for (const auto& [t, c] : stops)
+        if (t < captionTop || t > captionBottom || !isEnabled())
+            body.setColorAt(t, c);
+    if (isEnabled()) {
+        // A few stops across the caption's band, each readable; between two readable stops
+        // the blend reads too.
+        constexpr int Steps = 4;
+        for (int i = 0; i <= Steps; ++i) {
+            const qreal t = captionTop + (captionBottom - captionTop) * i / Steps;
+            body.setColorAt(t, readableBehind(colourAt(t), fg));
+        }
     }
     p.fillPath(shape, body);
 
-    // Soft highlight band across the upper part.
+    // Soft highlight band across the upper part, above the caption.
     if (!isDown()) {
-        const QRectF band = r.adjusted(2, 1.5, -2, -r.height() * 0.52);
-        QPainterPath hl;
-        const qreal br = qMax<qreal>(0, radius - 1.5);
-        hl.addRoundedRect(band, br, br);
-        QLinearGradient shine(band.topLeft(), band.bottomLeft());
-        shine.setColorAt(0.0, QColor(255, 255, 255, 150));
-        shine.setColorAt(1.0, QColor(255, 255, 255, 20));
-        p.fillPath(hl, shine);
+        const qreal bandBottom =
+            qMin(r.top() + r.height() * 0.48, r.top() + captionTop * r.height() - 1);
+        const QRectF band(r.left() + 2, r.top() + 1.5, r.width() - 4, bandBottom - r.top() - 1.5);
+        if (band.height() > 1) {
+            QPainterPath hl;
+            const qreal br = qMin(qMax<qreal>(0, radius - 1.5), band.height() / 2);
+            hl.addRoundedRect(band, br, br);
+            QLinearGradient shine(band.topLeft(), band.bottomLeft());
+            shine.setColorAt(0.0, QColor(255, 255, 255, 150));
+            shine.setColorAt(1.0, QColor(255, 255, 255, 20));
+            p.fillPath(hl, shine);
+        }
     }
 
     // Darker edge.
@@ -165,7 +201,6 @@ void ShapeButton::paintEvent(QPaintEvent*) {
     QRectF textRect = r;
     if (isDown())
         textRect.translate(1, 1);
-    QColor fg = isEnabled() ? textColor_ : QColor(235, 235, 235);
     p.setFont(font());
     if (isEnabled()) {
         p.setPen(QColor(0, 0, 0, 90));

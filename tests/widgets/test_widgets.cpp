@@ -1,3 +1,4 @@
+#include "widgets/contrast.h"
 #include "widgets/outlined_label.h"
 #include "widgets/shape_button.h"
 
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void followsAction();
     void labelExposesPlainText();
     void labelDrawsLettersAndShadow();
+    void captionReadsOnItsShading_data();
+    void captionReadsOnItsShading();
 };
 
 // A shown, active window holding the given buttons top to bottom.
@@ -164,6 +167,50 @@ void TestWidgets::labelDrawsLettersAndShadow() {
     QVERIFY(shadow > 20);
     QVERIFY(lastShadowX > lastLetterX);
     QVERIFY(lastShadowX < img.width() - 1);
+}
+
+void TestWidgets::captionReadsOnItsShading_data() {
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QString>("state");
+    // The colours of the start window and the welcome panel, and a light one with dark letters.
+    for (const QColor& c : {QColor(0, 0, 128), QColor(128, 0, 128), QColor(0, 128, 128)})
+        for (const char* state : {"normal", "hovered", "pressed"})
+            QTest::addRow("%s %s", qPrintable(c.name()), state) << c << QColor(Qt::white) << state;
+    QTest::addRow("light, dark letters") << QColor(255, 255, 160) << QColor(Qt::black) << "normal";
+}
+
+// What stands behind the letters, shading and highlight included, lets them read at 4.5:1,
+// at 100 % and 200 %.
+void TestWidgets::captionReadsOnItsShading() {
+    QFETCH(QColor, color);
+    QFETCH(QColor, text);
+    QFETCH(QString, state);
+    // No caption: the pixels of the caption's band are then all background.
+    ShapeButton button(QString(), color);
+    button.setTextColor(text);
+    button.setAttribute(Qt::WA_UnderMouse);
+    button.resize(138, 34);
+    if (state == QLatin1String("hovered")) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(&button, &enter);
+    }
+    button.setDown(state == QLatin1String("pressed"));
+    const QFontMetrics fm(button.font());
+    for (const qreal scale : {1.0, 2.0}) {
+        QImage img(button.size() * scale, QImage::Format_ARGB32);
+        img.setDevicePixelRatio(scale);
+        img.fill(Qt::white);
+        button.render(&img);
+        const int shift = button.isDown() ? 1 : 0;
+        const int top = int((button.height() / 2.0 + shift - fm.height() / 2.0) * scale);
+        const int bottom = int((button.height() / 2.0 + shift + fm.height() / 2.0) * scale);
+        double worst = 21;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = int(12 * scale); x < img.width() - int(12 * scale); ++x)
+                worst = qMin(worst, widgets::contrastRatio(img.pixelColor(x, y), text));
+        QVERIFY2(worst >= 4.5, qPrintable(QStringLiteral("%1 at %2x").arg(worst).arg(scale)));
+    }
 }
 
 QTEST_MAIN(TestWidgets)
