@@ -1,5 +1,7 @@
 #include "app/banner.h"
 
+#include "widgets/accessible_role.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +10,7 @@ namespace app {
 
 Banner::Banner(QWidget* parent) : QWidget(parent) {
     setFixedSize(Width, Height);
+    widgets::setAccessibleRole(this, QAccessible::Graphic);
     setAccessibleName(QStringLiteral("Palvexa"));
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 
 namespace app {
@@ -100,6 +101,29 @@ QString boxText(const QString& text) {
     return t;
 }
 
+void nameBoxIcon(QMessageBox& box) {
+    QString name;
+    switch (box.icon()) {
+    case QMessageBox::Question:
+        name = QStringLiteral("Question");
+        break;
+    case QMessageBox::Warning:
+        name = QStringLiteral("Warning");
+        break;
+    case QMessageBox::Information:
+        name = QStringLiteral("Information");
+        break;
+    case QMessageBox::Critical:
+        name = QStringLiteral("Error");
+        break;
+    case QMessageBox::NoIcon:
+        return;
+    }
+    for (QLabel* label : box.findChildren<QLabel*>())
+        if (!label->pixmap().isNull() && label->text().isEmpty())
+            label->setAccessibleName(name);
+}
+
 void showCurrentException() noexcept {
     try {
         try {
@@ -136,6 +160,7 @@ QMessageBox::StandardButton RealDialogs::ask(MsgKind kind, const QString& text,
     }
     QMessageBox box(icon, captionFor(kind), boxText(text), buttons, boxParent());
     box.setTextFormat(Qt::PlainText);
+    nameBoxIcon(box);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     // The close box and Escape answer with the box's escape button (No, Cancel) on their own;
@@ -154,6 +179,7 @@ void RealDialogs::showError(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Palvexa"), boxText(text),
                     QMessageBox::Ok, boxParent());
     box.setTextFormat(Qt::PlainText);
+    nameBoxIcon(box);
     box.exec();
 }
 

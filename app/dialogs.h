@@ -54,6 +54,9 @@ QString captionFor(MsgKind kind);
 QString errorText(const QString& text);
 // Message texts break lines with "\r"; the boxes break them with "\n".
 QString boxText(const QString& text);
+// Names the box's icon for screen readers by its kind ("Question", "Warning", ...); the
+// toolkit leaves it a picture without a name.
+void nameBoxIcon(QMessageBox& box);
 
 inline QMessageBox::StandardButton
 ask(MsgKind kind, const QString& text,

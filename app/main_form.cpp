@@ -6,6 +6,7 @@
 #include "authoring/sampler_form.h"
 #include "ui/exam/test_form.h"
 #include "ui/forms.h"
+#include "widgets/accessible_role.h"
 #include "widgets/placement.h"
 #include "widgets/shape_button.h"
 
@@ -44,6 +45,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Orvenda"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A window to screen readers, as the toolkit's own windows are, not a bare client area.
+    widgets::setAccessibleRole(this, QAccessible::Window);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);

@@ -10,7 +10,9 @@
 #include "interchange/formats.h"
 #include "interchange/user_set.h"
 #include "ui/forms.h"
+#include "widgets/button_keys.h"
 #include "widgets/db_controls.h"
+#include "widgets/menu_keys.h"
 #include "widgets/outlined_label.h"
 
 #include <QAction>
@@ -231,6 +233,7 @@ void TSamplerForm::buildActions() {
 }
 
 void TSamplerForm::buildMenus() {
+    widgets::openMenusWithF10(this);
     File1 = menuBar()->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));
     Importquestions1 = File1->addAction(QStringLiteral("&Import questions..."));
@@ -319,6 +322,7 @@ QWidget* TSamplerForm::buildPages() {
 
     PageControl1 = new QTabWidget(right);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setAccessibleName(QStringLiteral("Item"));
     PageControl1->installEventFilter(this);
 
     // "Test question".
@@ -359,6 +363,11 @@ QWidget* TSamplerForm::buildPages() {
         ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
         Label2->setBuddy(ComboBox1);
         Label3->setBuddy(ListBox1);
+        // Named by their labels: a screen reader otherwise reads the type box by its value and
+        // the section list by nothing.
+        ComboBox1->setAccessibleName(QStringLiteral("Item type"));
+        ComboBox1->lineEdit()->setAccessibleName(QStringLiteral("Item type"));
+        ListBox1->setAccessibleName(QStringLiteral("Item section"));
         l->addWidget(Label2);
         l->addWidget(ComboBox1);
         l->addSpacing(6);
@@ -399,6 +408,8 @@ QWidget* TSamplerForm::buildPages() {
             auto* box = new widgets::DBCheckBox(QLatin1String(letters[i]), rows);
             box->setObjectName(QStringLiteral("DBCheckBox%1").arg(i + 1));
             box->setGeometry(8, top + 2, ChoiceEditLeft - 12, 20);
+            // The box marks the choice correct: "a." alone says nothing of that.
+            box->setAccessibleName(QStringLiteral("%1 correct").arg(QLatin1String(letters[i])));
             auto* edit = new widgets::DBEdit(rows);
             edit->setObjectName(QStringLiteral("DBEdit%1").arg(i + 2));
             edit->setGeometry(ChoiceEditLeft, top, 300, 24);
@@ -447,8 +458,10 @@ QWidget* TSamplerForm::buildPages() {
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(glyph(Glyph::Cancel), QStringLiteral("Cancel"), Panel2);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton* b : {BitBtn1, BitBtn2})
+    for (QPushButton* b : {BitBtn1, BitBtn2}) {
         b->setMinimumSize(82, 27);
+        widgets::pressOnKeys(b, widgets::ButtonKeys::AcceleratorAndEnter);
+    }
     BitBtn1->setEnabled(false);
     BitBtn2->setEnabled(false);
     connect(BitBtn1, &QPushButton::clicked, this,

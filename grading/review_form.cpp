@@ -3,6 +3,8 @@
 #include "app/dialogs.h"
 #include "grading/review_items.h"
 #include "store/table.h"
+#include "widgets/accessible_role.h"
+#include "widgets/button_keys.h"
 #include "widgets/placement.h"
 
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,6 +59,7 @@ class LegendImage : public QWidget {
 public:
     LegendImage(int index, QWidget* parent) : QWidget(parent), index_(index) {
         setFixedSize(ImageSize, ImageSize);
+        widgets::setAccessibleRole(this, QAccessible::Graphic);
     }
 
 protected:
@@ -184,6 +188,16 @@ TReviewForm::TReviewForm(QWidget* parent) : QDialog(parent) {
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(ClientWidth - 4 - 121, 3, 121, 30);
     BitBtn1->setAutoDefault(false);
+    // Enter presses the focused button; on an entry of the list it goes there, as a double
+    // click does.
+    for (QPushButton* b : {BitBtn2, BitBtn1})
+        widgets::pressOnKeys(b, widgets::ButtonKeys::AcceleratorAndEnter);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* enter = new QShortcut(key, ListView1);
+        enter->setContext(Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this,
+                [this] { app::guard([this] { ListView1DblClick(); }); });
+    }
     layout->addWidget(Panel2);
 
     setTabOrder(FilterBox, ListView1);

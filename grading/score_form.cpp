@@ -287,6 +287,9 @@ void TScoreForm::setTotalTitle(const QString& title) {
     // Chart titles are markup: the candidate's name stays plain text and its spaces stay.
     TotalChart->chart()->setTitle(
         title.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+    // The title line (who, which exam) is drawn in the chart only: it names the chart to
+    // screen readers, whose bars its description reads.
+    TotalChart->setAccessibleName(title);
 }
 
 QString TScoreForm::totalTitle() const {

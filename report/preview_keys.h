@@ -4,8 +4,9 @@ class QPrintPreviewDialog;
 
 namespace report {
 
-// Makes a print preview work without a mouse: its tool buttons (Print among them) take the
-// focus with Tab, and Ctrl+P prints.
+// Makes a print preview work without a mouse and read by a screen reader: its tool buttons
+// (Print among them) take the focus with Tab, Ctrl+P prints, and the page view, the zoom box
+// and the page number box have names.
 void reachPreviewByKeyboard(QPrintPreviewDialog& preview);
 
 } // namespace report

@@ -207,6 +207,7 @@ void TOptionsForm::addColorToFontDialog() {
 
 void TOptionsForm::buildPages() {
     PageControl1 = new QTabWidget(this);
+    PageControl1->setAccessibleName(QStringLiteral("Options"));
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
     const auto page = [this](const QString& name, const QString& caption) {

@@ -1,6 +1,7 @@
 #include "widgets/db_controls.h"
 
 #include "app/dialogs.h"
+#include "widgets/button_keys.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -120,6 +121,9 @@ void DBEdit::load() {
 }
 
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    // Tab goes on to the next control, as everywhere else: a tab in a question or a note is
+    // not worth a keyboard that cannot leave the box.
+    setTabChangesFocus(true);
     connect(&link_, &FieldLink::reload, this, &DBMemo::load);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (loading_)
@@ -215,6 +219,7 @@ DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent) {
         b->setToolTip(QLatin1String(hints[i]));
         b->setAccessibleName(QLatin1String(hints[i]));
         b->setAutoRaise(false);
+        pressOnKeys(b, ButtonKeys::AcceleratorAndEnter);
         connect(b, &QToolButton::clicked, this, [this, i] { click(Button(i)); });
         layout->addWidget(b);
         buttons_[i] = b;

@@ -1,5 +1,6 @@
 #include "widgets/shape_button.h"
 
+#include "widgets/button_keys.h"
 #include "widgets/contrast.h"
 
 #include <QAction>
@@ -8,7 +9,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QShortcutEvent>
 
 namespace widgets {
 
@@ -77,28 +77,8 @@ QSize ShapeButton::minimumSizeHint() const {
 }
 
 bool ShapeButton::event(QEvent* event) {
-    // The accelerator clicks at once (the default waits for a short press animation), so the
-    // command runs within the key press like a menu item's.
-    if (event->type() == QEvent::Shortcut) {
-        auto* se = static_cast<QShortcutEvent*>(event);
-        if (!se->isAmbiguous()) {
-            if (isEnabled())
-                click();
-            return true;
-        }
-    }
-    return QAbstractButton::event(event);
-}
-
-void ShapeButton::keyPressEvent(QKeyEvent* event) {
-    // Enter presses the focused button, as people expect of a push button.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (isEnabled())
-            click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    return pressOnKey(this, event, ButtonKeys::AcceleratorAndEnter) ||
+           QAbstractButton::event(event);
 }
 
 void ShapeButton::enterEvent(QEnterEvent* event) {

@@ -1,13 +1,22 @@
 // What a screen reader reads: each window's accessibility tree (roles, names, states,
 // descriptions), the events sent when the item changes, and the keys that move between items.
 
+#include "app/about_form.h"
+#include "app/banner.h"
 #include "app/main_form.h"
+#include "authoring/sampler_form.h"
+#include "exam/name_form.h"
 #include "grading/review_form.h"
 #include "grading/score_form.h"
 #include "platform/clock.h"
+#include "report/preview_keys.h"
+#include "settings/options_form.h"
+#include "ui/exam/note_form.h"
 #include "ui/exam/pict1_form.h"
 #include "ui/exam/question_controls.h"
 #include "view_exam.h"
+#include "widgets/db_controls.h"
+#include "widgets/shape_button.h"
 #include "widgets/time_counter.h"
 
 #include <QAccessible>
@@ -15,6 +24,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -95,6 +108,11 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
     testsupport::ExamFixture fx;
     TTestForm* f = nullptr;
+
+    void activate(QWidget* w) {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
 
     void startTwoItems() {
         testsupport::startExamWith(
@@ -327,8 +345,137 @@ private Q_SLOTS:
         QVERIFY(Pict1Form->Image1->toolTip().isEmpty());
     }
 
+    // An accelerator presses its button within the key press: a Page key typed right after it
+    // must not carry the answer or the mark to the next item.
+    void keysPressedQuicklyStayWithTheirItem() {
+        startTwoItems();
+        activate(f);
+        const palvexa::AnswerSheet& sheet = palvexa::answerSheet();
+        QTest::keyClick(f, Qt::Key_B, Qt::AltModifier);
+        QTest::keyClick(f->focusWidget(), Qt::Key_PageDown);
+        QTest::keyClick(f->focusWidget(), Qt::Key_M, Qt::AltModifier);
+        QTest::keyClick(f->focusWidget(), Qt::Key_PageUp);
+        QTest::qWait(300); // longer than the toolkit's press animation
+        QCOMPARE(f->dtCurrentSet.recNo(), 1);
+        QCOMPARE(sheet[0].choice, (std::array<bool, 6>{false, true, false, false, false, false}));
+        QVERIFY(!sheet[0].mark);
+        QCOMPARE(sheet[1].choice, (std::array<bool, 6>{}));
+        QVERIFY(sheet[1].mark);
+    }
+
+    // Enter presses the focused button wherever a candidate works, and on an entry of the
+    // items review goes to it.
+    void enterPressesTheFocusedButton() {
+        startTwoItems();
+        activate(f);
+        f->NextButton->setFocus();
+        QTest::keyClick(f->NextButton, Qt::Key_Return);
+        QCOMPARE(f->dtCurrentSet.recNo(), 2);
+
+        testsupport::ScriptedDialogs script;
+        script.expectModal(QStringLiteral("TReviewForm"), [this](QDialog* d) {
+            activate(d);
+            ReviewForm->ListView1->setFocus();
+            ReviewForm->ListView1->setCurrentRow(0);
+            QTest::keyClick(ReviewForm->ListView1, Qt::Key_Return);
+            QVERIFY(!d->isVisible());
+        });
+        f->Button1->setFocus();
+        QTest::keyClick(f->Button1, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY2(script.done(), qPrintable(script.report()));
+        QCOMPARE(f->dtCurrentSet.recNo(), 1);
+
+        // The note window: Cancel the typing, then Exit.
+        script.expectModal(QStringLiteral("TNoteForm"), [this](QDialog* d) {
+            activate(d);
+            NoteForm->DBMemo1->setFocus();
+            QTest::keyClicks(NoteForm->DBMemo1, QStringLiteral("dropped"));
+            QTest::keyClick(NoteForm->DBMemo1, Qt::Key_Tab); // out of the note, to Save Note
+            QCOMPARE(d->focusWidget(), NoteForm->Button1);
+            QTest::keyClick(NoteForm->Button1, Qt::Key_Tab);
+            QTest::keyClick(NoteForm->Button2, Qt::Key_Return);
+            QVERIFY(!NoteForm->Button1->isEnabled());
+            QCOMPARE(NoteForm->DBMemo1->toPlainText(), QString());
+            NoteForm->Button3->setFocus();
+            QTest::keyClick(NoteForm->Button3, Qt::Key_Return);
+            QVERIFY(!d->isVisible());
+        });
+        activate(f);
+        f->NoteButton->setFocus();
+        QTest::keyClick(f->NoteButton, Qt::Key_Return);
+        QVERIFY2(script.done(), qPrintable(script.report()));
+    }
+
+    // The keyboard always has somewhere to be: on the question when an exam starts (which
+    // then reads the question), on the first exam button when it ends, and F10 opens the menus
+    // whose Alt+letters the choices and exam buttons take.
+    void focusIsNeverLeftOnNothing() {
+        QVERIFY(testsupport::ExamFixture::showExamWindow());
+        activate(f);
+        f->fcShapeBtn1->setFocus();
+        testsupport::ScriptedDialogs script;
+        script.expectModal(QStringLiteral("TNameForm"), testsupport::ExamFixture::nameDialog({}));
+        QTest::keyClick(f->fcShapeBtn1, Qt::Key_Return);
+        QVERIFY2(script.done(), qPrintable(script.report()));
+        QCOMPARE(f->ExamMode, std::int32_t(palvexa::TestingMode));
+        activate(f);
+        QCOMPARE(f->focusWidget(), f->ScrollBox1);
+        QVERIFY(descriptionOf(f->ScrollBox1).startsWith(QStringLiteral("Question ")));
+        QCOMPARE(descriptionOf(f->ScrollBox1), f->QText->text());
+        QTest::keyClick(f->ScrollBox1, Qt::Key_Tab);
+        QCOMPARE(f->focusWidget(), f->RadioButton1);
+
+        QTest::keyClick(f, Qt::Key_F10);
+        QCOMPARE(f->menuBar()->activeAction(), f->menuBar()->actions().first());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTest::keyClick(f->menuBar(), Qt::Key_Escape);
+
+        f->CloseCurrentExam();
+        QCOMPARE(f->focusWidget(), f->fcShapeBtn1);
+    }
+
+    // What the toolkit leaves unnamed or calls a bare area: the pictures we paint, the start
+    // window, message box icons, the print preview's boxes, the Sampler's type and section.
+    void picturesAndBoxesHaveRolesAndNames() {
+        QCOMPARE(face(MainForm)->role(), QAccessible::Window);
+        QCOMPARE(face(MainForm->Image1)->role(), QAccessible::Graphic);
+        QCOMPARE(face(ReviewForm->Image5)->role(), QAccessible::Graphic);
+
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), QStringLiteral("Sure?"));
+        app::nameBoxIcon(box);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QStringList graphics;
+        for (QAccessibleInterface* i : tree(&box))
+            if (i->role() == QAccessible::Graphic)
+                graphics << i->text(QAccessible::Name);
+        QCOMPARE(graphics, QStringList{QStringLiteral("Warning")});
+        box.hide();
+
+        QPrintPreviewDialog preview;
+        preview.setWindowTitle(QStringLiteral("Score Report"));
+        report::reachPreviewByKeyboard(preview);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QStringList unnamed = unnamedControls(&preview);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        preview.hide();
+
+        SamplerForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(SamplerForm));
+        for (int page = 0; page < SamplerForm->PageControl1->count(); ++page) {
+            SamplerForm->PageControl1->setCurrentIndex(page);
+            unnamed = unnamedControls(SamplerForm);
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        }
+        QCOMPARE(nameOf(SamplerForm->DBCheckBox[0]), QStringLiteral("a. correct"));
+        SamplerForm->hide();
+    }
+
     void everyWindowNamesItsControls() {
-        for (QWidget* w : std::initializer_list<QWidget*>{MainForm, f, ScoreForm, ReviewForm}) {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{MainForm, f, ScoreForm, ReviewForm, NoteForm,
+                                             OptionsForm, AboutForm, NameForm, Pict1Form}) {
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w));
             const QStringList unnamed = unnamedControls(w);

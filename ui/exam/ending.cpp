@@ -4,9 +4,11 @@
 #include "app/dialogs.h"
 #include "app/main_form.h"
 #include "exam/exam_journal.h"
+#include "ui/exam/question_controls.h"
 #include "ui/exam/test_form.h"
 #include "ui/forms.h"
 #include "widgets/outlined_label.h"
+#include "widgets/shape_button.h"
 #include "widgets/time_counter.h"
 
 #include <QAction>
@@ -85,6 +87,7 @@ void TTestForm::CloseCurrentExam() {
     if (NoteButton)
         NoteButton->show();
     UpdateMenuAccelerators();
+    examview::focusIfLost(fcShapeBtn1);
     if (failed)
         std::rethrow_exception(failed);
 }

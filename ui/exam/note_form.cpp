@@ -4,6 +4,7 @@
 #include "data/exam_tables.h"
 #include "ui/exam/test_form.h"
 #include "ui/forms.h"
+#include "widgets/button_keys.h"
 #include "widgets/db_controls.h"
 #include "widgets/escape.h"
 #include "widgets/outlined_label.h"
@@ -42,6 +43,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text, i
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    widgets::pressOnKeys(b, widgets::ButtonKeys::AcceleratorAndEnter);
     b->setGeometry(left, (BandHeight - ButtonHeight) / 2, width, ButtonHeight);
     return b;
 }
@@ -90,7 +92,6 @@ TNoteForm::TNoteForm(QWidget* parent) : QDialog(parent) {
     DBMemo1 = new widgets::DBMemo(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setAccessibleName(QStringLiteral("User Note"));
-    DBMemo1->setTabChangesFocus(true);
 
     Panel2 = band(this, QStringLiteral("Panel2"));
     Button1 = button(Panel2, QStringLiteral("Button1"), QStringLiteral("Save Note"), 4, 85);

@@ -9,6 +9,7 @@ class QCheckBox;
 class QObject;
 class QLabel;
 class QRadioButton;
+class QWidget;
 class TTestForm;
 
 namespace examview {
@@ -36,6 +37,10 @@ void showAnswerKey(TTestForm& f, bool shown);
 // since no screen reader is there to receive the events. Returns the one it replaces.
 using ItemAnnouncer = void (*)(QObject* changed);
 ItemAnnouncer setItemAnnouncer(ItemAnnouncer announcer);
+
+// Gives the focus to target when its window's focus is on nothing the candidate can see or
+// use, as after the panel holding it was swapped for another: the keyboard must find its way.
+void focusIfLost(QWidget* target);
 
 // Width of the question area, also while it is hidden.
 int questionAreaWidth(const TTestForm& f);

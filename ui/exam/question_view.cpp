@@ -10,6 +10,7 @@
 #include "ui/exam/question_controls.h"
 #include "ui/exam/test_form.h"
 #include "ui/forms.h"
+#include "widgets/button_keys.h"
 #include "widgets/outlined_label.h"
 
 #include <QAccessible>
@@ -277,6 +278,12 @@ void showAnswerKey(TTestForm& f, bool shown) {
     }
 }
 
+void focusIfLost(QWidget* target) {
+    const QWidget* focused = target->window()->focusWidget();
+    if (!focused || !focused->isVisible() || !focused->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
 int questionAreaWidth(const TTestForm& f) {
     // The width the question area has, or takes once shown: it fills Panel3 inside the panel's
     // frame and margins. Read from Panel3, whose size is always current, since the area itself
@@ -329,6 +336,7 @@ void TTestForm::buildTopBar() {
     MarkBox->setFont(verdana(true));
     setTextColor(MarkBox, Qt::black);
     MarkBox->setGeometry(4, 24, 161, 17);
+    widgets::pressOnKeys(MarkBox, widgets::ButtonKeys::Accelerator);
     connect(MarkBox, &QCheckBox::toggled, this, [this] { app::guard([this] { MarkBoxClick(); }); });
 
     CorrectLabel = shadowLabel(Panel1, QStringLiteral("CorrectLabel"), Qt::blue);
@@ -400,6 +408,7 @@ void TTestForm::buildQuestionArea() {
     ExhBtnA = new QPushButton(QStringLiteral("Exhibit &1"), QuestionArea);
     ExhBtnA->setObjectName(QStringLiteral("ExhBtnA"));
     ExhBtnA->setGeometry(1, 0, 93, 25);
+    widgets::pressOnKeys(ExhBtnA, widgets::ButtonKeys::AcceleratorAndEnter);
     onClick(ExhBtnA, this, &TTestForm::ExhBtnAClick);
 
     CalcButton = new TddgRunButton(QuestionArea);
@@ -424,6 +433,7 @@ void TTestForm::buildQuestionArea() {
         radio->setGeometry(ButtonLeft, 0, 38, 17);
         radio->hide();
         radios->addButton(radio, n);
+        widgets::pressOnKeys(radio, widgets::ButtonKeys::Accelerator);
         // Checked by the candidate or by the restore: both store the choice, as a click does.
         connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked)
@@ -435,6 +445,7 @@ void TTestForm::buildQuestionArea() {
         check->setObjectName(QStringLiteral("CheckBox%1").arg(n));
         check->setGeometry(ButtonLeft, 0, 38, 17);
         check->hide();
+        widgets::pressOnKeys(check, widgets::ButtonKeys::Accelerator);
         connect(check, &QCheckBox::toggled, this,
                 [this, n] { app::guard([this, n] { CheckBoxClick(n); }); });
         *checkSlots[n - 1] = check;
@@ -480,11 +491,13 @@ void TTestForm::buildBottomBar() {
         auto* b = new QPushButton(caption, Panel2);
         b->setObjectName(name);
         b->setGeometry(left, 8, width, 29);
+        widgets::pressOnKeys(b, widgets::ButtonKeys::AcceleratorAndEnter);
         return b;
     };
     PrevButton = button(QStringLiteral("&< Previous Item"), QStringLiteral("PrevButton"), 4, 109);
     NextButton = button(QStringLiteral("Next Item &>"), QStringLiteral("NextButton"), 116, 109);
     LearnButton->setGeometry(236, 8, 93, 29);
+    widgets::pressOnKeys(LearnButton, widgets::ButtonKeys::AcceleratorAndEnter);
     Button1 = button(QStringLiteral("Items &Review"), QStringLiteral("Button1"), 332, 93);
     NoteButton = button(QStringLiteral("&Note"), QStringLiteral("NoteButton"), 428, 93);
     GradeButton = button(QStringLiteral("&Grade Now"), QStringLiteral("GradeButton"), 533, 93);
@@ -503,6 +516,9 @@ void TTestForm::buildBottomBar() {
                               NoteButton, GradeButton, Button3};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // Screen readers read the bar in the order of its children: make it left to right too.
+    for (QWidget* w : order)
+        w->raise();
     // Top to bottom: the mark box of the top bar comes before the question area it heads.
     setTabOrder(MarkBox, ScrollBox1);
     ScrollBox1->setAccessibleName(QStringLiteral("Question"));
@@ -541,6 +557,8 @@ void TTestForm::dsCurrentSetDataChange() {
     UpdateAnswerKey();
     SaveExamPosition();
     keepFocus(*this, focused);
+    // At the start of an exam the focus was on the welcome panel's button: the question takes it.
+    focusIfLost(ScrollBox1);
     announceItem(*this);
 }
 
@@ -556,6 +574,9 @@ void TTestForm::ShowCurrentItem() {
     const int scrollBar = ScrollBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int panelWidth = qMax(2 * QPanelBorder + 1, areaWidth - scrollBar);
     QText->setText(dtCurrentSet.asText(data::Q_TEXT));
+    // Read with the area when the focus is on it, as at the start of an exam.
+    if (ScrollBox1->accessibleDescription() != QText->text())
+        ScrollBox1->setAccessibleDescription(QText->text());
     const int textWidth = panelWidth - 2 * QPanelBorder;
     const int textHeight = QText->heightForWidth(textWidth);
     QText->setGeometry(QPanelBorder, QPanelBorder, textWidth, textHeight);

@@ -8,6 +8,7 @@
 #include "settings/run_button.h"
 #include "settings/settings_store.h"
 #include "ui/forms.h"
+#include "widgets/menu_keys.h"
 #include "widgets/placement.h"
 
 #include <QAction>
@@ -77,6 +78,7 @@ QList<QAction*> TTestForm::examActions() const {
 void TTestForm::buildMenus() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    widgets::openMenusWithF10(this);
 
     File1 = MainMenu1->addMenu(QStringLiteral("&File"));
     File1->setObjectName(QStringLiteral("File1"));

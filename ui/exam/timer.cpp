@@ -22,7 +22,9 @@ qint64 daysToSeconds(double days) {
 void showRemaining(QLabel* label, qint64 seconds) {
     label->setText(palvexa::formatHms(seconds));
     const qint64 minutes = seconds > 0 ? (seconds + 59) / 60 : 0;
-    const QString name = QStringLiteral("Remaining time about %1 minutes").arg(minutes);
+    const QString name = QStringLiteral("Remaining time about %1 minute%2")
+                             .arg(minutes)
+                             .arg(minutes == 1 ? QString() : QStringLiteral("s"));
     if (label->accessibleName() != name)
         label->setAccessibleName(name);
 }
