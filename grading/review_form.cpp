@@ -189,14 +189,20 @@ TReviewForm::TReviewForm(QWidget* parent) : QDialog(parent) {
     BitBtn1->setGeometry(ClientWidth - 4 - 121, 3, 121, 30);
     BitBtn1->setAutoDefault(false);
     // Enter presses the focused button; on an entry of the list it goes there, as a double
-    // click does.
+    // click does, also when the entry has the focus without having been chosen.
     for (QPushButton* b : {BitBtn2, BitBtn1})
         widgets::pressOnKeys(b, widgets::ButtonKeys::AcceleratorAndEnter);
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* enter = new QShortcut(key, ListView1);
         enter->setContext(Qt::WidgetShortcut);
-        connect(enter, &QShortcut::activated, this,
-                [this] { app::guard([this] { ListView1DblClick(); }); });
+        connect(enter, &QShortcut::activated, this, [this] {
+            app::guard([this] {
+                // The entry with the keyboard's focus is the one meant, chosen or not yet.
+                if (QListWidgetItem* current = ListView1->currentItem())
+                    current->setSelected(true);
+                ListView1DblClick();
+            });
+        });
     }
     layout->addWidget(Panel2);
 

@@ -375,8 +375,10 @@ private Q_SLOTS:
         testsupport::ScriptedDialogs script;
         script.expectModal(QStringLiteral("TReviewForm"), [this](QDialog* d) {
             activate(d);
+            // Tabbed into: the first entry has the focus, none is chosen.
             ReviewForm->ListView1->setFocus();
-            ReviewForm->ListView1->setCurrentRow(0);
+            ReviewForm->ListView1->setCurrentRow(0, QItemSelectionModel::Clear);
+            QVERIFY(ReviewForm->ListView1->selectedItems().isEmpty());
             QTest::keyClick(ReviewForm->ListView1, Qt::Key_Return);
             QVERIFY(!d->isVisible());
         });
