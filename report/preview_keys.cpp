@@ -1,5 +1,7 @@
 #include "report/preview_keys.h"
 
+#include "widgets/button_keys.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,6 +15,7 @@ namespace report {
 void reachPreviewByKeyboard(QPrintPreviewDialog& preview) {
     for (QToolButton* button : preview.findChildren<QToolButton*>()) {
         button->setFocusPolicy(Qt::TabFocus);
+        widgets::pressOnKeys(button, widgets::ButtonKeys::AcceleratorAndEnter);
         // The tool bar's overflow button, there when the window is narrow.
         if (button->accessibleName().isEmpty() && button->text().isEmpty())
             button->setAccessibleName(QStringLiteral("More tools"));

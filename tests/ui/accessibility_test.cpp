@@ -28,8 +28,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 
 using testsupport::item;
@@ -461,6 +463,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         QStringList unnamed = unnamedControls(&preview);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        // Its tool buttons take Enter too: Zoom in, reached by Tab, zooms.
+        activate(&preview);
+        auto* pages = preview.findChild<QPrintPreviewWidget*>();
+        const qreal zoom = pages->zoomFactor();
+        for (QToolButton* b : preview.findChildren<QToolButton*>())
+            if (b->defaultAction() && b->defaultAction()->text() == QLatin1String("Zoom in")) {
+                b->setFocus();
+                QTest::keyClick(b, Qt::Key_Return);
+            }
+        QVERIFY(pages->zoomFactor() > zoom);
         preview.hide();
 
         SamplerForm->show();
