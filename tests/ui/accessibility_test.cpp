@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 using testsupport::item;
@@ -329,6 +330,12 @@ private Q_SLOTS:
             auto* pict = static_cast<TPict1Form*>(d);
             description = descriptionOf(pict->Image1);
             tip = pict->Image1->toolTip();
+            // Shown from the keyboard too.
+            activate(d);
+            QTest::keyClick(d, Qt::Key_F1, Qt::ControlModifier);
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), tip);
+            QToolTip::hideText();
             d->close();
         });
         Pict1Form->showExhibit(file);

@@ -11,7 +11,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,6 +48,16 @@ TPict1Form::TPict1Form(QWidget* parent) : QDialog(parent) {
     layout->addWidget(ScrollBox1);
 
     fitToPicture(QSize(DesignSide, DesignSide));
+
+    // The picture's text without a mouse: Ctrl+F1 shows the tooltip, as on the Linux desktops.
+    auto* showText = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1), this);
+    connect(showText, &QShortcut::activated, this, [this] {
+        if (Image1->toolTip().isEmpty())
+            return;
+        const QRect seen = ScrollBox1->viewport()->rect();
+        QToolTip::showText(ScrollBox1->viewport()->mapToGlobal(seen.topLeft() + QPoint(8, 8)),
+                           Image1->toolTip(), ScrollBox1->viewport(), seen);
+    });
 }
 
 void TPict1Form::setPicture(const QImage& picture) {
@@ -54,7 +66,8 @@ void TPict1Form::setPicture(const QImage& picture) {
 }
 
 void TPict1Form::setPictureText(const QString& text) {
-    // Shown on demand by pointing at the picture; read out by screen readers with it.
+    // Shown on demand by pointing at the picture or by Ctrl+F1; read out by screen readers with
+    // it.
     Image1->setAccessibleDescription(text);
     // The tooltip reads markup; the text is plain, its line breaks kept.
     Image1->setToolTip(text.isEmpty() ? QString()
