@@ -6,6 +6,7 @@
 #include "app/main_form.h"
 #include "authoring/sampler_form.h"
 #include "exam/name_form.h"
+#include "exam/progress_form.h"
 #include "grading/review_form.h"
 #include "grading/score_form.h"
 #include "platform/clock.h"
@@ -494,9 +495,9 @@ private Q_SLOTS:
     }
 
     void everyWindowNamesItsControls() {
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{MainForm, f, ScoreForm, ReviewForm, NoteForm,
-                                             OptionsForm, AboutForm, NameForm, Pict1Form}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{MainForm, f, ScoreForm, ReviewForm,
+                                                          NoteForm, OptionsForm, AboutForm,
+                                                          NameForm, Pict1Form, ProgressForm}) {
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w));
             const QStringList unnamed = unnamedControls(w);
