@@ -114,7 +114,7 @@ void ReviewFormTest::initTestCase() {
     session_ = std::make_unique<store::Session>(QStringLiteral("review"));
     examSet_ = std::make_unique<store::Table>(*session_);
     examSet_->setFileName(dir_.filePath(QStringLiteral("set.DAT")));
-    examSet_->setSchema({{{QStringLiteral("N"), store::FieldType::Integer}}, QString()});
+    examSet_->setSchema({{{QStringLiteral("N"), store::FieldType::Integer}}, QString(), {}});
     examSet_->open();
     for (int i = 1; i <= 15; ++i) {
         examSet_->append();
