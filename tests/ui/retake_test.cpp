@@ -173,6 +173,8 @@ void RetakeTest::retakesMissedItems() {
     answerQuestions(right, wrong);
     const bool userItems = kind == ExamKind::User;
     QCOMPARE(f.NoteButton->isHidden(), userItems);
+    // Whatever the name dialog showed last, the retake proposes the candidate's name.
+    NameForm->NameEdit->setText(QStringLiteral("Left over"));
 
     ScriptedDialogs script;
     script.expectQuestion(app::MsgKind::Confirm, GradeQuestion, QMessageBox::Ok);
@@ -342,9 +344,11 @@ void RetakeTest::failedRebuildKeepsGradedExam() {
     QVERIFY(!f.dtCurrentSet.inTransaction());
 }
 
-// The review report's preview: prints its pages to `pdf`, every item or the incorrect ones.
-ScriptedDialogs::DialogDriver printReview(const QString& pdf, bool incorrectOnly) {
-    return [pdf, incorrectOnly](QDialog* d) {
+// The review report's preview: prints its pages to `pdf`, every item or the incorrect ones, and
+// closes. `closed`, when given, tells that printing came back to the preview, a failure included.
+ScriptedDialogs::DialogDriver printReview(const QString& pdf, bool incorrectOnly,
+                                          bool* closed = nullptr) {
+    return [pdf, incorrectOnly, closed](QDialog* d) {
         auto* preview = qobject_cast<QPrintPreviewDialog*>(d);
         QVERIFY(preview);
         auto* only = preview->findChild<QCheckBox*>(QStringLiteral("IncorrectOnly"));
@@ -355,6 +359,8 @@ ScriptedDialogs::DialogDriver printReview(const QString& pdf, bool incorrectOnly
         preview->printer()->setOutputFileName(pdf);
         preview->findChild<QPrintPreviewWidget*>()->print();
         preview->reject();
+        if (closed)
+            *closed = true;
     };
 }
 
@@ -392,6 +398,17 @@ void RetakeTest::printsTheReview() {
     QVERIFY2(menu.done(), qPrintable(menu.report()));
     QCOMPARE(f.dtCurrentSet.recNo(), 3);
     QCOMPARE(f.Label2->text(), onScreen);
+
+    // A file that cannot be written is named in the error box, over the preview, which stays.
+    const QString nowhere = QStringLiteral("/nonexistent-folder/review.pdf");
+    bool backInPreview = false;
+    ScriptedDialogs failing;
+    failing.expectModal("QPrintPreviewDialog", printReview(nowhere, false, &backInPreview))
+        .expectError(QStringLiteral("Cannot print to %1.").arg(nowhere));
+    f.PrintReview1->trigger();
+    QVERIFY2(failing.done(), qPrintable(failing.report()));
+    QVERIFY(backInPreview);
+    QCOMPARE(f.ExamMode, int(palvexa::ReviewMode));
 
     for (const bool onlyIncorrect : {true, false}) {
         const QStringList pages = testsupport::pdfLayoutText(onlyIncorrect ? incorrect : all)
