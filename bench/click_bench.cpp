@@ -21,7 +21,18 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
+
+namespace {
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -30,11 +41,13 @@ int main(int argc, char** argv) {
     const int clicks = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     constexpr int Items = 60;
 
+    QFile::remove(settings::SettingsStore::defaultFilePath());
+    auto forms = app::createForms();
+    // The forms enter the program folder; the tables are made afresh in a folder of our own
+    // (an exam set left by an earlier run would add its items to ours).
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    QFile::remove(settings::SettingsStore::defaultFilePath());
     data::writeQuestionBank(data::QuestionBankFile, {});
-    auto forms = app::createForms();
     TTestForm& f = *TestForm;
     f.setWindowState(Qt::WindowNoState);
     f.resize(1024, 768);
@@ -64,8 +77,11 @@ int main(int argc, char** argv) {
     f.SaveWholeExam(false);
     QCoreApplication::processEvents();
 
-    std::vector<double> ms;
+    // Wall time, and the processor time the program spent: on a busy machine the first also
+    // holds the time others had the processor.
+    std::vector<double> ms, cpu;
     ms.reserve(std::size_t(clicks));
+    cpu.reserve(std::size_t(clicks));
     QElapsedTimer t;
     for (int i = 0; i < clicks; ++i) {
         if (i % 10 == 9) { // now and then another item
@@ -76,22 +92,34 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents();
         }
         t.start();
+        const double cpuStart = cpuMs();
         f.CheckBox1->click();
         QCoreApplication::processEvents();
-        ms.push_back(t.nsecsElapsed() / 1e6);
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMs() - cpuStart);
     }
     f.dtCurrentSet.close();
     f.dtCurrentSet.open();
     const auto saved = palvexa::loadSavedExam(f.dtCurrentSet);
-    if (!saved || saved->sheet.size() != palvexa::answerSheet().size()) {
+    const palvexa::AnswerSheet& sheet = palvexa::answerSheet();
+    const auto same = [](const palvexa::AnswerEntry& a, const palvexa::AnswerEntry& b) {
+        return a.choice == b.choice && a.mark == b.mark && a.correct == b.correct &&
+               a.section == b.section;
+    };
+    if (!saved ||
+        !std::equal(saved->sheet.begin(), saved->sheet.end(), sheet.begin(), sheet.end(), same)) {
         std::fprintf(stderr, "the clicks were not kept\n");
         return 1;
     }
     std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[std::size_t(q * double(ms.size() - 1))]; };
+    std::sort(cpu.begin(), cpu.end());
+    const auto at = [](const std::vector<double>& v, double q) {
+        return v[std::size_t(q * double(v.size() - 1))];
+    };
     std::printf("click on a choice, committed, %d clicks: median %.3f ms, p10 %.3f, p90 %.3f, "
-                "max %.3f (target < 2 ms)\n",
-                clicks, at(0.5), at(0.1), at(0.9), ms.back());
+                "max %.3f (target < 2 ms); processor time median %.3f ms, p90 %.3f\n",
+                clicks, at(ms, 0.5), at(ms, 0.1), at(ms, 0.9), ms.back(), at(cpu, 0.5),
+                at(cpu, 0.9));
     forms.reset();
     return 0;
 }

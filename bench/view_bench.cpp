@@ -28,11 +28,13 @@ int main(int argc, char** argv) {
     const int moves = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     constexpr int Items = 60;
 
+    QFile::remove(settings::SettingsStore::defaultFilePath());
+    auto forms = app::createForms();
+    // The forms enter the program folder; the tables are made afresh in a folder of our own
+    // (an exam set left by an earlier run would add its items to ours).
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    QFile::remove(settings::SettingsStore::defaultFilePath());
     data::writeQuestionBank(data::QuestionBankFile, {});
-    auto forms = app::createForms();
     TTestForm& f = *TestForm;
     f.setWindowState(Qt::WindowNoState);
     f.resize(1024, 768);
