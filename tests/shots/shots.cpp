@@ -118,9 +118,12 @@ void report(QWidget* window, QTextStream& out) {
                 if (l->heightForWidth(l->width()) > l->height() + 1)
                     out << "  tall " << describe(c) << " needs " << l->heightForWidth(l->width())
                         << "\n";
-            } else if (l->fontMetrics().boundingRect(r, 0, l->text()).width() > r.width() + 1) {
-                out << "  wide " << describe(c) << " needs "
-                    << l->fontMetrics().boundingRect(r, 0, l->text()).width() << "\n";
+            } else {
+                // A label with a buddy draws its "&" as an underline, not as a letter.
+                const int flags = l->buddy() ? int(Qt::TextShowMnemonic) : 0;
+                const int needs = l->fontMetrics().boundingRect(r, flags, l->text()).width();
+                if (needs > r.width() + 1)
+                    out << "  wide " << describe(c) << " needs " << needs << "\n";
             }
         } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
             if (!b->text().isEmpty() && b->sizeHint().width() > b->width() + 2)
