@@ -20,6 +20,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     dir = new QTemporaryDir;
     session = new store::Session(data::SessionName);
     session->addPassword(data::SessionPassword);
+    // The key is derived once per process, slowly by design: here, not within the first
+    // input's time limit.
+    session->rawKeys();
     return 0;
 }
 
