@@ -12,7 +12,8 @@
 #include <sys/resource.h>
 #endif
 
-// Address space limits and AddressSanitizer's reserved shadow memory do not mix.
+// Address space limits and AddressSanitizer's reserved shadow memory do not mix: a sanitizer
+// build limits the converter's memory through the sanitizer instead.
 #if defined(__SANITIZE_ADDRESS__)
 #define PALVEXA_ASAN 1
 #elif defined(__has_feature)
@@ -60,6 +61,19 @@ runMetafileConverter(const QString& program, const QByteArray& kind, const QByte
         ::setrlimit(RLIMIT_AS, &memory);
 #endif
     });
+#endif
+#ifdef PALVEXA_ASAN
+    // The converter is built like this program, so its sanitizer's allocator keeps the limit.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString mb = QString::number(ConverterMemoryLimit >> 20);
+    QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!options.isEmpty())
+        options += u':';
+    options += QStringLiteral("hard_rss_limit_mb=%1:max_allocation_size_mb=%1:"
+                              "allocator_may_return_null=1")
+                   .arg(mb);
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), options);
+    process.setProcessEnvironment(environment);
 #endif
     process.start(QIODevice::ReadWrite);
     if (!process.waitForStarted(ConverterTimeLimitMs))

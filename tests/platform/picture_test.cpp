@@ -258,10 +258,6 @@ private Q_SLOTS:
     void converterFailures() {
         QFETCH(QByteArray, how);
         QFETCH(bool, converted);
-#if defined(__SANITIZE_ADDRESS__)
-        if (how == "hog")
-            QSKIP("an address sanitizer build runs the converter without a memory limit");
-#endif
         const QString fake = QCoreApplication::applicationDirPath() + "/fake_metafile_converter";
         const auto picture = platform::runMetafileConverter(fake, "emf", how);
         QCOMPARE(picture.has_value(), converted);
