@@ -36,7 +36,9 @@ void TProgressForm::show(int max) {
         r.moveCenter(s->geometry().center());
     move(r.topLeft());
     QDialog::show();
-    paintNow();
+    // The first paint waits until the build has run 50 ms: a build of a few hundred items is over
+    // before anyone could see the window, and painting it would cost more than the build.
+    sincePaint_.start();
 }
 
 // Input stays out: the build must not be interrupted by a click elsewhere.
