@@ -206,16 +206,24 @@ void Table::remove() {
     d->moved();
 }
 
+// Damage deeper in the file shows only when its pages are read: false when the delete found a
+// scratch file damaged, which the caller replaces.
+bool Table::Impl::deleteAllRecords() {
+    try {
+        exec(QStringLiteral("DELETE FROM records"), QStringLiteral("empty"));
+        return true;
+    } catch (const palvexa::Error&) {
+        const int rc = sqlite3_errcode(db) & 0xff;
+        if (!scratch || (rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB))
+            throw;
+        return false;
+    }
+}
+
 void Table::emptyTable() {
     if (d->db) {
         d->requireBrowse();
-        try {
-            d->exec(QStringLiteral("DELETE FROM records"), QStringLiteral("empty"));
-        } catch (const palvexa::Error&) {
-            // Damage deeper in the file shows only when its pages are read.
-            const int rc = sqlite3_errcode(d->db) & 0xff;
-            if (!d->scratch || (rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB))
-                throw;
+        if (!d->deleteAllRecords()) {
             d->closeNoThrow();
             d->replaceFile();
             d->closeNoThrow();
@@ -233,14 +241,8 @@ void Table::emptyTable() {
     try {
         d->openFile();
         d->discoverFields();
-        try {
-            d->exec(QStringLiteral("DELETE FROM records"), QStringLiteral("empty"));
-        } catch (const palvexa::Error&) {
-            const int rc = sqlite3_errcode(d->db) & 0xff;
-            if (!d->scratch || (rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB))
-                throw;
+        if (!d->deleteAllRecords())
             d->replaceFile();
-        }
     } catch (...) {
         d->closeNoThrow();
         throw;

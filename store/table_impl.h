@@ -125,6 +125,7 @@ struct Table::Impl {
     // A file found damaged: replaced when the table is scratch (and connected), else the error.
     void damagedFile(const QString& text);
     void replaceFile();
+    bool deleteAllRecords(); // false: a scratch file found damaged, to be replaced
     void checkRecordsTable(const QString& damaged);
     void discoverFields();
     void prepareOrder();
