@@ -2,10 +2,7 @@
 // median and spread over many moves, offscreen.
 
 #include "app/startup.h"
-#include "bench/bench_bank.h"
-#include "data/bank_writer.h"
-#include "data/fields.h"
-#include "exam/answer_sheet.h"
+#include "bench/bench_exam.h"
 #include "settings/settings_store.h"
 #include "ui/exam/test_form.h"
 #include "ui/forms.h"
@@ -34,32 +31,8 @@ int main(int argc, char** argv) {
     // (an exam set left by an earlier run would add its items to ours).
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    data::writeQuestionBank(data::QuestionBankFile, {});
     TTestForm& f = *TestForm;
-    f.setWindowState(Qt::WindowNoState);
-    f.resize(1024, 768);
-    f.show();
-    QCoreApplication::processEvents();
-
-    f.dtCurrentSet.open();
-    for (int k = 0; k < Items; ++k) {
-        f.dtCurrentSet.append();
-        f.dtCurrentSet.setText(data::Q_TEXT, bench::sentence(60, k));
-        f.dtCurrentSet.setBoolean(data::Q_TYPE, k % 3 == 0);
-        for (int i = 0; i < 4 + k % 3; ++i)
-            f.dtCurrentSet.setText(data::choiceField(i), bench::sentence(8 + i * 3, k + i));
-        f.dtCurrentSet.setBoolean(data::A1, true);
-        f.dtCurrentSet.setText(data::Q_EXPL, bench::sentence(70, k + 1));
-        f.dtCurrentSet.setInteger(data::Q_SECT, 1 + k % 7);
-        f.dtCurrentSet.setInteger(data::Q_OR_NUMBER, k + 1);
-        f.dtCurrentSet.post();
-    }
-    f.ItemCount = Items;
-    f.FirstItemNumber = 1;
-    palvexa::InitAnswerSheet(f.dtCurrentSet);
-    f.ExamMode = palvexa::TestingMode;
-    f.ExamControls();
-    f.dtCurrentSet.first();
+    bench::startBenchExam(f, Items, false, false);
     QCoreApplication::processEvents();
 
     std::vector<double> ms;
