@@ -27,8 +27,10 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Store: open through the session, filter, walk reading every field.
-double storeRead(store::Session& session, const QString& file, long& checksum) {
+// Store: open through the session, filter, walk reading every field. With `scoped` the walk is
+// one read scope, as the exam builders and printed reports walk; without it every record read
+// takes and drops the file's shared lock, as a candidate's single moves do.
+double storeRead(store::Session& session, const QString& file, long& checksum, bool scoped) {
     QElapsedTimer clock;
     clock.start();
     store::Table t(session);
@@ -38,9 +40,13 @@ double storeRead(store::Session& session, const QString& file, long& checksum) {
     t.setFiltered(true);
     t.open();
     const QStringList fields = t.fieldNames();
+    if (scoped)
+        t.beginRead();
     for (t.first(); !t.eof(); t.next())
         for (const QString& f : fields)
             checksum += t.value(f).isNull() ? 0 : 1;
+    if (scoped)
+        t.endRead();
     t.close();
     return clock.nsecsElapsed() / 1e6;
 }
@@ -112,26 +118,28 @@ int main(int argc, char** argv) {
         std::printf("\n%d questions: bank written through the store in %.0f ms (%.1f MB)\n", size,
                     writeMs, QFile("bank.DAT").size() / 1e6);
 
-        std::vector<double> store, bare, cipher;
-        long a = 0, b = 0, c = 0;
+        std::vector<double> store, scoped, bare, cipher;
+        long a = 0, s = 0, b = 0, c = 0;
         const QString rawKey = session.rawKeys().value(0);
         for (int i = 0; i < runs; ++i) {
-            store.push_back(storeRead(session, "bank.DAT", a));
+            store.push_back(storeRead(session, "bank.DAT", a, false));
+            scoped.push_back(storeRead(session, "bank.DAT", s, true));
             bare.push_back(sqliteRead("plain.DAT", b));
             cipher.push_back(sqliteRead("bank.DAT", c, rawKey));
         }
-        if (a != b * 1 || c != b)
-            std::printf("  (rows differ: %ld vs %ld vs %ld)\n", a, b, c);
-        std::printf("  read Q_EXAM_N=3, every field: store+encrypted %.1f ms, bare SQLite plain "
-                    "%.1f ms, ratio %.2f\n",
-                    median(store), median(bare), median(store) / median(bare));
+        if (a != b || s != b || c != b)
+            std::printf("  (rows differ: %ld vs %ld vs %ld vs %ld)\n", a, s, b, c);
+        std::printf("  read Q_EXAM_N=3, every field: store+encrypted %.1f ms, in one read scope "
+                    "%.1f ms, bare SQLite plain %.1f ms\n",
+                    median(store), median(scoped), median(bare));
         // What the cipher alone costs: the same bare read over the encrypted file.
-        std::printf("  bare SQLite over the encrypted file %.1f ms: the store costs %.2fx that, "
-                    "the cipher %.2fx plain\n",
-                    median(cipher), median(store) / median(cipher), median(cipher) / median(bare));
+        std::printf("  bare SQLite over the encrypted file %.1f ms: the cipher costs %.2fx plain; "
+                    "the store %.2fx that (%.2fx in one read scope)\n",
+                    median(cipher), median(cipher) / median(bare), median(store) / median(cipher),
+                    median(scoped) / median(cipher));
         std::printf("FIGURE %d-question bank: read Q_EXAM_N=3 with every field vs bare plain "
-                    "SQLite: %.2fx (goal <= 2x)\n",
-                    size, median(store) / median(bare));
+                    "SQLite: %.2fx, in one read scope %.2fx (goal <= 2x)\n",
+                    size, median(store) / median(bare), median(scoped) / median(bare));
 
         for (const char* f : {"bank.DAT", "plain.DAT"})
             QFile::remove(f);
