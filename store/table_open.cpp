@@ -65,8 +65,16 @@ void Table::Impl::refilter() {
 void Table::Impl::applyPragmas() {
     exec(QStringLiteral("PRAGMA synchronous=%1").arg(forceFlush ? "FULL" : "NORMAL"),
          QStringLiteral("set up"));
-    // Room for the upper levels of a large bank, so walks in random order stay cheap.
-    exec(QStringLiteral("PRAGMA cache_size=-65536"), QStringLiteral("set up"));
+    // Room for the whole of a large bank or exam set (256 MiB, taken only as pages are read): a
+    // build reads the bank in random order and writes the exam set in one transaction, and a
+    // page that falls out of the cache costs another decryption when read again, or an extra
+    // write when spilled before the commit.
+    exec(QStringLiteral("PRAGMA cache_size=-262144"), QStringLiteral("set up"));
+    // The library zeroes every freed page by default, which makes emptying a table rewrite (and
+    // encrypt) each of its pages. A scratch file is a copy of other tables, rebuilt at every use:
+    // its freed pages need no wiping.
+    if (scratch)
+        exec(QStringLiteral("PRAGMA secure_delete=OFF"), QStringLiteral("set up"));
 }
 
 // Opens the connection; with `key` empty the file is read as plain SQLite. An encrypted file
