@@ -213,8 +213,7 @@ bool Table::Impl::deleteAllRecords() {
         exec(QStringLiteral("DELETE FROM records"), QStringLiteral("empty"));
         return true;
     } catch (const palvexa::Error&) {
-        const int rc = sqlite3_errcode(db) & 0xff;
-        if (!scratch || (rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB))
+        if (!foundDamagedScratch())
             throw;
         return false;
     }
@@ -224,10 +223,15 @@ void Table::emptyTable() {
     if (d->db) {
         d->requireBrowse();
         if (!d->deleteAllRecords()) {
+            // Whatever the transaction held went with the damaged file; the writes that follow
+            // go into a transaction on the new one, to be committed or rolled back as planned.
+            const bool inTransaction = d->inTransaction;
             d->closeNoThrow();
             d->replaceFile();
             d->closeNoThrow();
             open();
+            if (inTransaction)
+                beginTransaction();
             return;
         }
         d->rowids.clear();

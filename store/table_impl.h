@@ -126,6 +126,9 @@ struct Table::Impl {
     void damagedFile(const QString& text);
     void replaceFile();
     bool deleteAllRecords(); // false: a scratch file found damaged, to be replaced
+    // The last error was damage in a scratch file, which is replaced instead of reported.
+    bool foundDamagedScratch() const;
+    void setUpOpened(); // the rest of an open, once the file is connected
     void checkRecordsTable(const QString& damaged);
     void discoverFields();
     void prepareOrder();

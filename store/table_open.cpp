@@ -543,23 +543,41 @@ bool Table::filtered() const {
     return d->filtered;
 }
 
+void Table::Impl::setUpOpened() {
+    if (exclusive) {
+        exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), QStringLiteral("open"));
+        // Taking the write lock now keeps it until close.
+        exec(QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("open"));
+        exec(QStringLiteral("COMMIT"), QStringLiteral("open"));
+    }
+    applyPragmas();
+    discoverFields();
+    prepareOrder();
+    where = compileFilter(filterText);
+    startAtFirst();
+    loadCurrent();
+}
+
+bool Table::Impl::foundDamagedScratch() const {
+    const int rc = db ? sqlite3_errcode(db) & 0xff : SQLITE_OK;
+    return scratch && hasSchema && (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB);
+}
+
 void Table::open() {
     if (d->db)
         return;
     try {
         d->openFile();
-        if (d->exclusive) {
-            d->exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), QStringLiteral("open"));
-            // Taking the write lock now keeps it until close.
-            d->exec(QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("open"));
-            d->exec(QStringLiteral("COMMIT"), QStringLiteral("open"));
+        try {
+            d->setUpOpened();
+        } catch (const palvexa::Error&) {
+            // Damage deeper in the file shows at the first reads.
+            if (!d->foundDamagedScratch())
+                throw;
+            d->closeNoThrow();
+            d->replaceFile();
+            d->setUpOpened();
         }
-        d->applyPragmas();
-        d->discoverFields();
-        d->prepareOrder();
-        d->where = d->compileFilter(d->filterText);
-        d->startAtFirst();
-        d->loadCurrent();
     } catch (...) {
         d->closeNoThrow();
         throw;

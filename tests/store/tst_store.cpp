@@ -114,6 +114,14 @@ class TstStore : public QObject {
                 bytes[i] = char((i * 7919) % 251);
             f.write(bytes);
             f.close();
+        } else if (damage.startsWith("garbage in")) {
+            // Opens, and fails only where that page is read: at the first record (a page
+            // inside), or only on a walk over all of them (the last page).
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(damage == "garbage inside" ? (f.size() / 2 / 4096) * 4096
+                                                      : f.size() - 4096));
+            f.write(QByteArray(4096, 'x'));
+            f.close();
         } else if (damage.startsWith("truncate")) {
             const qint64 size = f.size();
             QVERIFY(f.resize(damage == "truncate odd" ? size / 2 + 17 : (size / 2048) * 1024));
@@ -746,6 +754,10 @@ private Q_SLOTS:
                                        << "damaged";
         QTest::addRow("garbage of whole pages") << "garbage pages"
                                                 << "damaged";
+        QTest::addRow("garbage inside") << "garbage inside"
+                                        << "damaged";
+        QTest::addRow("garbage in the last page") << "garbage in the last page"
+                                                  << "damaged";
         QTest::addRow("truncated mid-page") << "truncate odd"
                                             << "damaged";
         QTest::addRow("truncated at a page") << "truncate page"
@@ -781,30 +793,37 @@ private Q_SLOTS:
 
     void scratchReplacedWhenDamaged_data() { openErrors_data(); }
 
-    // A scratch table's damaged file gives way to a new empty one, made from the schema.
+    // A scratch table's damaged file gives way to a new empty one, made from the schema; emptied
+    // within a transaction, the writes after it are committed on the new file.
     void scratchReplacedWhenDamaged() {
         QFETCH(QString, damage);
         const QString name = "scratch.DAT";
-        damageFile(name, damage);
-        Table t(session_);
-        t.setFileName(name);
-        t.setSchema(keyedSchema());
-        t.setEncryptWith(kPassword);
-        t.setScratch(true);
-        t.setExclusive(true);
-        t.open();
-        t.emptyTable();
-        QCOMPARE(t.recordCount(), 0);
-        t.append();
-        t.setInteger("ID", 1);
-        t.setText("NOTE", "after");
-        t.post();
-        t.close();
-        t.open();
-        QCOMPARE(t.recordCount(), 1);
-        QCOMPARE(t.asText("NOTE"), QStringLiteral("after"));
-        t.close();
-        QFile::remove(name);
+        for (const bool inTransaction : {false, true}) {
+            damageFile(name, damage);
+            Table t(session_);
+            t.setFileName(name);
+            t.setSchema(keyedSchema());
+            t.setEncryptWith(kPassword);
+            t.setScratch(true);
+            t.setExclusive(true);
+            t.open();
+            if (inTransaction)
+                t.beginTransaction();
+            t.emptyTable();
+            QCOMPARE(t.recordCount(), 0);
+            QCOMPARE(t.inTransaction(), inTransaction);
+            t.append();
+            t.setInteger("ID", 1);
+            t.setText("NOTE", "after");
+            t.post();
+            t.commit();
+            t.close();
+            t.open();
+            QCOMPARE(t.recordCount(), 1);
+            QCOMPARE(t.asText("NOTE"), QStringLiteral("after"));
+            t.close();
+            QFile::remove(name);
+        }
     }
 
     // Held by another program, even a scratch file is left alone.
