@@ -2,6 +2,7 @@
 
 #include "data/exam_tables.h"
 #include "data/fields.h"
+#include "exam/exam_journal.h"
 #include "platform/error.h"
 #include "store/table.h"
 
@@ -135,9 +136,8 @@ void build(Source kind, store::Table& source, store::Table& examSet, std::option
     examSet.setExclusive(true);
     if (!examSet.isOpen())
         examSet.open();
-    examSet.emptyTable();
 
-    writeExamSet(examSet, [&] {
+    const auto fill = [&] {
         for (int k = 0; k < count; ++k) {
             // A miss would copy whatever record is current: a wrong item, so refuse it.
             if (!source.findKey(chosen[std::size_t(k)]))
@@ -151,7 +151,18 @@ void build(Source kind, store::Table& source, store::Table& examSet, std::option
                 copyFields(userCopy, source, examSet);
             examSet.post();
         }
-    });
+    };
+    try {
+        refillExamSet(examSet, fill);
+    } catch (...) {
+        // A build starts from an emptied exam set, so a failed one leaves it empty.
+        try {
+            examSet.emptyTable();
+            dropSavedExam(examSet);
+        } catch (...) {
+        }
+        throw;
+    }
 
     examSet.first();
     state.firstItemNumber = examSet.recNo();
@@ -178,6 +189,14 @@ void writeExamSet(store::Table& examSet, const std::function<void()>& write) {
         }
         throw;
     }
+}
+
+void refillExamSet(store::Table& examSet, const std::function<void()>& fill) {
+    writeExamSet(examSet, [&] {
+        examSet.emptyTable();
+        dropSavedExam(examSet);
+        fill();
+    });
 }
 
 std::vector<std::int32_t> drawChosen(const std::vector<std::int32_t>& candidates, int count,

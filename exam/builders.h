@@ -55,6 +55,11 @@ private:
 // throws, drops a record being entered, rolls back and throws the original error on.
 void writeExamSet(store::Table& examSet, const std::function<void()>& write);
 
+// Empties the open exam set, forgets the exam kept in it and runs `fill`, all in one
+// writeExamSet transaction: one commit, and a crash never leaves the items of one exam beside
+// the answers of another.
+void refillExamSet(store::Table& examSet, const std::function<void()>& fill);
+
 // Picks `count` distinct candidates in presentation order: draw an index below the number of
 // candidates, redraw while that candidate was already picked. Candidates must be distinct and
 // non-zero, and count within 0..candidates.size(); otherwise throws (the draw could never end).

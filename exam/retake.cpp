@@ -56,8 +56,7 @@ void BuildRetakeSet(store::Table& examSet, const std::vector<int>& items, ExamSt
     rng.seed();
     const std::vector<std::int32_t> chosen = drawChosen(candidates, count, rng);
 
-    writeExamSet(examSet, [&] {
-        examSet.emptyTable();
+    refillExamSet(examSet, [&] {
         for (int k = 0; k < count; ++k) {
             scope.position(k);
             const std::vector<QVariant>& values = records[std::size_t(chosen[std::size_t(k)] - 1)];

@@ -3,6 +3,7 @@
 #include "data/exam_tables.h"
 #include "exam/answer_sheet.h"
 #include "exam/builders.h"
+#include "exam/exam_journal.h"
 #include "exam/retake.h"
 #include "platform/error.h"
 #include "store/table.h"
@@ -277,6 +278,32 @@ private Q_SLOTS:
         QCOMPARE(state.itemCount, 77);
     }
 
+    // The exam kept in the exam set goes with its items, in the build's one commit: the next
+    // open finds no exam that would pair the old answers with the new items (same count here).
+    void buildDropsTheKeptExam() {
+        examSet->open();
+        ExamState old;
+        old.itemCount = 2;
+        old.firstItemNumber = 1;
+        old.examMode = TestingMode;
+        AnswerSheet sheet(2);
+        sheet[0].choice[1] = true;
+        saveExam(*examSet, old, false, QStringLiteral("Q_EXAM_N=2"), false, sheet);
+        QVERIFY(loadSavedExam(*examSet));
+        examSet->close();
+        makeBank();
+        bank->setFilter(QStringLiteral("Q_EXAM_N=2"));
+        bank->setFiltered(true);
+        bank->open();
+        ExamState state;
+        BuildShuffledSet(*tables, state);
+        QCOMPARE(state.itemCount, 2);
+        examSet->close();
+        examSet->open();
+        QCOMPARE(examSet->recordCount(), 2);
+        QVERIFY(!loadSavedExam(*examSet));
+    }
+
     // A graded exam set of questions 1..6 from the bank, item k holding question k.
     void makeGradedExam() {
         examSet->setExclusive(true);
@@ -324,8 +351,11 @@ private Q_SLOTS:
         ExamState state;
         state.itemCount = 6;
         state.firstItemNumber = 1;
+        state.examMode = ReviewMode;
+        saveExam(*examSet, state, false, QString(), false, AnswerSheet(6));
         FailAt progress(failAt);
         QVERIFY_THROWS_EXCEPTION(Error, BuildRetakeSet(*examSet, {1, 3, 4}, state, &progress));
+        QVERIFY(loadSavedExam(*examSet)); // the graded exam is still kept
         QCOMPARE(progress.calls.last(), QString("close"));
         QVERIFY(!examSet->inTransaction());
         QCOMPARE(state.itemCount, 6);

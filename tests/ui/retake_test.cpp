@@ -6,6 +6,7 @@
 
 #include "data/fields.h"
 #include "exam/answer_sheet.h"
+#include "exam/exam_journal.h"
 #include "exam/name_form.h"
 #include "exam/progress_form.h"
 #include "exam/retake.h"
@@ -227,6 +228,19 @@ void RetakeTest::retakesMissedItems() {
     QVERIFY(!f.PrintReview1->isEnabled());
     QVERIFY(f.ScrollBox1->isVisible());
     QCOMPARE(f.TimeLimit, palvexa::minutesToDays(minutes));
+    // Kept from its start like any exam: after a crash now, the retake resumes, with a clean
+    // sheet, and not the graded exam's answers beside its items.
+    {
+        const auto kept = palvexa::loadSavedExam(f.dtCurrentSet);
+        QVERIFY(kept);
+        QCOMPARE(kept->state.examTitle, QStringLiteral("Missed Items"));
+        QVERIFY(!kept->graded);
+        QCOMPARE(kept->sheet.size(), std::size_t(missed.size()));
+        QVERIFY(std::none_of(kept->sheet.begin(), kept->sheet.end(), [](const auto& e) {
+            return e.mark ||
+                   std::any_of(e.choice.begin(), e.choice.end(), [](bool c) { return c; });
+        }));
+    }
 
     // Graded like any exam over its own items: all right now, so nothing is left to retake.
     for (int i = 0; i < missed.size(); ++i) {

@@ -95,6 +95,7 @@ bool TTestForm::RetakeMissedItems() {
         }
         throw;
     }
+    ExamSaved = false; // the build dropped the graded exam kept before
     try {
         palvexa::InitAnswerSheet(dtCurrentSet);
     } catch (...) {
@@ -110,6 +111,7 @@ bool TTestForm::RetakeMissedItems() {
     ExamControls();
     dtCurrentSet.first();
     StartExamTimer();
+    SaveWholeExam(userItems);
     return true;
 }
 

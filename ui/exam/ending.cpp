@@ -64,6 +64,7 @@ void TTestForm::CloseCurrentExam() {
         }
     }
     ExamGraded = false;
+    ExamSaved = false;
     ExamMode = palvexa::IdleMode;
     dtQSet.setFilter(QString());
     dtQSet.setFiltered(false);

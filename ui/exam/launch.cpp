@@ -51,6 +51,7 @@ void runExam(TTestForm& f, store::Table& source, const std::function<void()>& bu
             return;
         }
         build();
+        f.ExamSaved = false; // the build dropped the exam kept before
         palvexa::InitAnswerSheet(f.dtCurrentSet);
     } catch (...) {
         f.ExamMode = palvexa::IdleMode;

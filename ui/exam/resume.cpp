@@ -34,10 +34,11 @@ void TTestForm::SaveWholeExam(bool userExam) {
     ExamGraded = false;
     palvexa::saveExam(dtCurrentSet, State, userExam, userExam ? QString() : dtQSet.filter(),
                       ExamCounting(), palvexa::answerSheet());
+    ExamSaved = true;
 }
 
 void TTestForm::SaveExamPosition() {
-    if (ExamMode == palvexa::IdleMode || !dtCurrentSet.isOpen() ||
+    if (ExamMode == palvexa::IdleMode || !ExamSaved || !dtCurrentSet.isOpen() ||
         dtCurrentSet.state() != store::State::Browse || dtCurrentSet.recNo() < 1)
         return;
     palvexa::saveExamPosition(dtCurrentSet, State, ExamGraded, ExamCounting(),
@@ -104,6 +105,7 @@ void TTestForm::ResumeActExecute() {
         return;
     }
 
+    ExamSaved = true;
     const bool review = saved->graded;
     palvexa::answerSheet() = saved->sheet;
     State = saved->state;

@@ -128,6 +128,9 @@ public:
 
     // ---- The exam kept on disk (resume.cpp).
     bool ExamGraded = false; // the score was shown (the exam resumes in review)
+    // The exam in the exam set is kept on disk; false from its build until SaveWholeExam, when a
+    // position alone would be a wasted commit.
+    bool ExamSaved = false;
     bool ExamCounting() const;
     void SaveWholeExam(bool userExam);
     void SaveExamPosition();
