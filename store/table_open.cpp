@@ -63,8 +63,19 @@ void Table::Impl::refilter() {
 }
 
 void Table::Impl::applyPragmas() {
-    exec(QStringLiteral("PRAGMA synchronous=%1").arg(forceFlush ? "FULL" : "NORMAL"),
-         QStringLiteral("set up"));
+    if (scratch) {
+        // Written in many small commits (each click of an exam is one): with a write-ahead log a
+        // commit is one append and one sync, where a rollback journal takes three syncs. A log
+        // left beside a file it does not belong to shows as damage, and a scratch file is then
+        // replaced. Every commit is synced, so a power cut loses nothing committed either.
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("set up"));
+        exec(QStringLiteral("PRAGMA synchronous=FULL"), QStringLiteral("set up"));
+        // A large build grows the log by its whole size; it is cut back after the checkpoint.
+        exec(QStringLiteral("PRAGMA journal_size_limit=4194304"), QStringLiteral("set up"));
+    } else {
+        exec(QStringLiteral("PRAGMA synchronous=%1").arg(forceFlush ? "FULL" : "NORMAL"),
+             QStringLiteral("set up"));
+    }
     // Room for the whole of a large bank or exam set (256 MiB, taken only as pages are read): a
     // build reads the bank in random order and writes the exam set in one transaction, and a
     // page that falls out of the cache costs another decryption when read again, or an extra

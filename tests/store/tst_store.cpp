@@ -826,6 +826,62 @@ private Q_SLOTS:
         }
     }
 
+    // A scratch file's writes go through a log beside it. The log a killed program leaves is
+    // read back with its file; beside a file removed or replaced meanwhile it has no place,
+    // and the open gives a usable file instead of a mix of the two.
+    void scratchLogLeftBehind_data() {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addRow("file and log as left") << "kept" << QList<int>{1, 2, 3, 4};
+        QTest::addRow("file removed") << "removed" << QList<int>{};
+        // The log does not fit the other file: damage, so a new empty file.
+        QTest::addRow("file replaced") << "replaced" << QList<int>{};
+    }
+    void scratchLogLeftBehind() {
+        QFETCH(QString, then);
+        QFETCH(QList<int>, ids);
+        const QString name = "log.DAT";
+        const auto scratch = [&] {
+            auto t = std::make_unique<Table>(session_);
+            t->setFileName(name);
+            t->setSchema(keyedSchema());
+            t->setEncryptWith(kPassword);
+            t->setIndexField("ID");
+            t->setScratch(true);
+            t->setExclusive(true);
+            return t;
+        };
+        QFile::remove(name);
+        auto writer = scratch();
+        fill(*writer, 3);
+        writer->open();
+        writer->append();
+        writer->setInteger("ID", 4);
+        writer->post();
+        // The files as a program killed now leaves them.
+        QFile::remove("left.DAT");
+        QFile::remove("left.DAT-wal");
+        QVERIFY(QFile::copy(name, "left.DAT"));
+        QVERIFY(QFile::copy(name + "-wal", "left.DAT-wal"));
+        writer->close();
+        QVERIFY(!QFile::exists(name + "-wal"));
+        QFile::remove(name);
+        if (then == "kept")
+            QVERIFY(QFile::copy("left.DAT", name));
+        else if (then == "replaced")
+            fill(*scratch(), 5);
+        QVERIFY(QFile::copy("left.DAT-wal", name + "-wal"));
+
+        auto reader = scratch();
+        reader->open();
+        QList<int> got;
+        for (reader->first(); !reader->eof(); reader->next())
+            got << reader->asInteger("ID");
+        QCOMPARE(got, ids);
+        reader->close();
+        QFile::remove(name);
+    }
+
     // Held by another program, even a scratch file is left alone.
     void scratchHeldElsewhereKept() {
         auto t = makeTable("held.DAT", 3);
