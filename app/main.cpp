@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
     // The program ends when the start window closes, not when the last window happens to hide.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const auto forms = app::createForms();
+    // The start window is on the screen before the other windows are created: they take longer
+    // than it does, and none of them can be reached before the event loop runs.
+    const auto forms = app::createForms([] { app::showPainted(MainForm); });
     QObject::connect(MainForm, &TMainForm::closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    MainForm->show();
     return application.exec();
 }

@@ -14,6 +14,10 @@
 #include "ui/exam/test_form.h"
 #include "ui/forms.h"
 
+#include <QEventLoop>
+#include <QTimer>
+#include <QWindow>
+
 namespace app {
 
 template <class T> void Forms::create(T*& instance) {
@@ -22,8 +26,10 @@ template <class T> void Forms::create(T*& instance) {
     owned_.push_back({std::move(object), [&instance] { instance = nullptr; }});
 }
 
-Forms::Forms() {
+Forms::Forms(const std::function<void()>& startWindowCreated) {
     create(MainForm);
+    if (startWindowCreated)
+        startWindowCreated();
     create(TestForm);
     create(ProgressForm);
     create(ScoreForm);
@@ -47,8 +53,43 @@ Forms::~Forms() {
     }
 }
 
-std::unique_ptr<Forms> createForms() {
-    return std::make_unique<Forms>();
+std::unique_ptr<Forms> createForms(const std::function<void()>& startWindowCreated) {
+    return std::make_unique<Forms>(startWindowCreated);
+}
+
+namespace {
+
+// Ends `loop` once the window it watches has been exposed, after its first paint.
+class ExposeWatch : public QObject {
+public:
+    explicit ExposeWatch(QEventLoop& loop) : loop_(loop) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Queued: the window paints while it handles this very event.
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+} // namespace
+
+void showPainted(QWidget* window) {
+    window->show();
+    QWindow* handle = window->windowHandle();
+    if (!handle || handle->isExposed())
+        return;
+    QEventLoop loop;
+    ExposeWatch watch(loop);
+    handle->installEventFilter(&watch);
+    // Never long: a display that shows nothing (a minimised start) must not hold up start-up.
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    handle->removeEventFilter(&watch);
 }
 
 } // namespace app

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
+
 namespace app {
 
 // The program's windows and data module, created once in their fixed order (the start window
@@ -12,7 +14,9 @@ namespace app {
 // single instances of ui/forms.h point at them.
 class Forms {
 public:
-    Forms();
+    // `startWindowCreated`, when given, runs as soon as the start window exists, before the
+    // other windows are created.
+    explicit Forms(const std::function<void()>& startWindowCreated = {});
     ~Forms();
     Forms(const Forms&) = delete;
     Forms& operator=(const Forms&) = delete;
@@ -27,6 +31,10 @@ private:
     std::vector<Owned> owned_;
 };
 
-std::unique_ptr<Forms> createForms();
+std::unique_ptr<Forms> createForms(const std::function<void()>& startWindowCreated = {});
+
+// Shows a top-level window and waits (a moment at most) until it is on the screen and painted.
+// Input meanwhile stays queued for the event loop.
+void showPainted(QWidget* window);
 
 } // namespace app

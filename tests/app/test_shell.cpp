@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using testsupport::ScriptedDialogs;
 
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void aboutFromHelpMenu();
     void exitEndsProgram();
     void startsInProgramFolder();
+    void startWindowUpFirst();
     void startupButtons_data();
     void startupButtons();
 
@@ -209,6 +211,23 @@ void TestShell::startsInProgramFolder() {
     QVERIFY(QFile::exists(examSet));
     QVERIFY(!QFile::exists(QDir(elsewhere.path()).filePath(QStringLiteral("ces.DAT"))));
     QFile::remove(examSet);
+}
+
+void TestShell::startWindowUpFirst() {
+    // The program shows the start window before the other windows are created; they all exist
+    // by the time the event loop runs.
+    forms_.reset();
+    bool ran = false;
+    forms_ = app::createForms([&] {
+        ran = true;
+        QVERIFY(MainForm && !TestForm && !Pict1Form);
+        app::showPainted(MainForm);
+        QVERIFY(MainForm->isVisible());
+        QVERIFY(MainForm->windowHandle()->isExposed());
+    });
+    QVERIFY(ran);
+    QVERIFY(TestForm && ScoreForm && SamplerForm && Pict1Form);
+    QVERIFY(!TestForm->isVisible());
 }
 
 void TestShell::startupButtons_data() {
