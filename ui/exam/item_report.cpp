@@ -26,12 +26,19 @@ report::TextStyle arial(double points, bool bold = false, Qt::Alignment alignmen
 
 } // namespace
 
-ItemReportTemplate::ItemReportTemplate()
-    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    report::setUpPrinter(*printer_, QStringLiteral("Report"));
-}
+ItemReportTemplate::ItemReportTemplate() = default;
 
 ItemReportTemplate::~ItemReportTemplate() = default;
+
+QPrinter* ItemReportTemplate::printer() {
+    // Made on the first print: a printer loads the system's print support, which start-up
+    // has no use for.
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        report::setUpPrinter(*printer_, QStringLiteral("Report"));
+    }
+    return printer_.get();
+}
 
 QStringList ItemReportTemplate::choiceLines(const std::array<QString, 6>& choices,
                                             const QString& explanation) {
@@ -81,10 +88,10 @@ void ItemReportTemplate::render(QPrinter* printer) const {
 }
 
 void ItemReportTemplate::print(QWidget* parent) {
-    QPrintDialog dialog(printer_.get(), parent);
+    QPrintDialog dialog(printer(), parent);
     if (app::execModal(&dialog) != QDialog::Accepted)
         return;
-    render(printer_.get());
+    render(printer());
 }
 
 void TTestForm::Print1Click() {

@@ -35,7 +35,8 @@ public:
     void render(QPrinter* printer) const;
     // The print dialog over the kept printer, then the page; nothing when it is cancelled.
     void print(QWidget* parent);
-    QPrinter* printer() { return printer_.get(); }
+    // The printer kept for the rest of the run, made on first use.
+    QPrinter* printer();
 
 private:
     std::unique_ptr<QPrinter> printer_;
