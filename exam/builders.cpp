@@ -14,79 +14,61 @@ namespace palvexa {
 
 namespace {
 
-enum class Kind { Integer, Boolean, Text };
+using store::FieldType;
 
-struct FieldCopy {
-    const QString* target;
-    const QString* source;
-    Kind kind;
-};
-
-// The bank's fields, in the order they are written into a new exam-set record.
-const FieldCopy bankCopy[] = {
-    {&data::Q_EXAM_N, &data::Q_EXAM_N, Kind::Integer},
-    {&data::Q_SECT, &data::Q_SECT, Kind::Integer},
-    {&data::Q_TEXT, &data::Q_TEXT, Kind::Text},
-    {&data::Q_EXPL, &data::Q_EXPL, Kind::Text},
-    {&data::Q_TYPE, &data::Q_TYPE, Kind::Boolean},
-    {&data::Q1, &data::Q1, Kind::Text},
-    {&data::Q2, &data::Q2, Kind::Text},
-    {&data::Q3, &data::Q3, Kind::Text},
-    {&data::Q4, &data::Q4, Kind::Text},
-    {&data::Q5, &data::Q5, Kind::Text},
-    {&data::Q6, &data::Q6, Kind::Text},
-    {&data::Q_SIM, &data::Q_SIM, Kind::Text},
-    {&data::A1, &data::A1, Kind::Boolean},
-    {&data::A2, &data::A2, Kind::Boolean},
-    {&data::A3, &data::A3, Kind::Boolean},
-    {&data::A4, &data::A4, Kind::Boolean},
-    {&data::A5, &data::A5, Kind::Boolean},
-    {&data::A6, &data::A6, Kind::Boolean},
-    {&data::PICT1, &data::PICT1, Kind::Text},
-    {&data::PICT2, &data::PICT2, Kind::Text},
-    {&data::Q_OR_NUMBER, &data::Q_ID, Kind::Integer},
-    {&data::U_MEMO, &data::U_MEMO, Kind::Text},
-};
+// The bank's fields, in the order they are written into a new exam-set record, each read as an
+// integer, boolean or text.
+QList<store::FieldCopy> bankCopy() {
+    using namespace data;
+    return {
+        {Q_EXAM_N, Q_EXAM_N, FieldType::Integer},
+        {Q_SECT, Q_SECT, FieldType::Integer},
+        {Q_TEXT, Q_TEXT, FieldType::Text},
+        {Q_EXPL, Q_EXPL, FieldType::Text},
+        {Q_TYPE, Q_TYPE, FieldType::Boolean},
+        {Q1, Q1, FieldType::Text},
+        {Q2, Q2, FieldType::Text},
+        {Q3, Q3, FieldType::Text},
+        {Q4, Q4, FieldType::Text},
+        {Q5, Q5, FieldType::Text},
+        {Q6, Q6, FieldType::Text},
+        {Q_SIM, Q_SIM, FieldType::Text},
+        {A1, A1, FieldType::Boolean},
+        {A2, A2, FieldType::Boolean},
+        {A3, A3, FieldType::Boolean},
+        {A4, A4, FieldType::Boolean},
+        {A5, A5, FieldType::Boolean},
+        {A6, A6, FieldType::Boolean},
+        {PICT1, PICT1, FieldType::Text},
+        {PICT2, PICT2, FieldType::Text},
+        {Q_OR_NUMBER, Q_ID, FieldType::Integer},
+        {U_MEMO, U_MEMO, FieldType::Text},
+    };
+}
 
 // User questions carry no exam number, simulation or exhibits.
-const FieldCopy userCopy[] = {
-    {&data::Q_SECT, &data::Q_SECT, Kind::Integer},
-    {&data::Q_TEXT, &data::Q_TEXT, Kind::Text},
-    {&data::Q_EXPL, &data::Q_EXPL, Kind::Text},
-    {&data::Q_TYPE, &data::Q_TYPE, Kind::Boolean},
-    {&data::Q1, &data::Q1, Kind::Text},
-    {&data::Q2, &data::Q2, Kind::Text},
-    {&data::Q3, &data::Q3, Kind::Text},
-    {&data::Q4, &data::Q4, Kind::Text},
-    {&data::Q5, &data::Q5, Kind::Text},
-    {&data::Q6, &data::Q6, Kind::Text},
-    {&data::A1, &data::A1, Kind::Boolean},
-    {&data::A2, &data::A2, Kind::Boolean},
-    {&data::A3, &data::A3, Kind::Boolean},
-    {&data::A4, &data::A4, Kind::Boolean},
-    {&data::A5, &data::A5, Kind::Boolean},
-    {&data::A6, &data::A6, Kind::Boolean},
-    {&data::Q_OR_NUMBER, &data::Q_ID, Kind::Integer},
-    {&data::U_MEMO, &data::U_MEMO, Kind::Text},
-};
-
-template <std::size_t n>
-void copyFields(const FieldCopy (&fields)[n], const store::Table& from, store::Table& to) {
-    for (const FieldCopy& f : fields) {
-        const QString& target = *f.target;
-        const QString& source = *f.source;
-        switch (f.kind) {
-        case Kind::Integer:
-            to.setInteger(target, from.asInteger(source));
-            break;
-        case Kind::Boolean:
-            to.setBoolean(target, from.asBoolean(source));
-            break;
-        case Kind::Text:
-            to.setText(target, from.asText(source));
-            break;
-        }
-    }
+QList<store::FieldCopy> userCopy() {
+    using namespace data;
+    return {
+        {Q_SECT, Q_SECT, FieldType::Integer},
+        {Q_TEXT, Q_TEXT, FieldType::Text},
+        {Q_EXPL, Q_EXPL, FieldType::Text},
+        {Q_TYPE, Q_TYPE, FieldType::Boolean},
+        {Q1, Q1, FieldType::Text},
+        {Q2, Q2, FieldType::Text},
+        {Q3, Q3, FieldType::Text},
+        {Q4, Q4, FieldType::Text},
+        {Q5, Q5, FieldType::Text},
+        {Q6, Q6, FieldType::Text},
+        {A1, A1, FieldType::Boolean},
+        {A2, A2, FieldType::Boolean},
+        {A3, A3, FieldType::Boolean},
+        {A4, A4, FieldType::Boolean},
+        {A5, A5, FieldType::Boolean},
+        {A6, A6, FieldType::Boolean},
+        {Q_OR_NUMBER, Q_ID, FieldType::Integer},
+        {U_MEMO, U_MEMO, FieldType::Text},
+    };
 }
 
 // Holds one read of the source table across the build, so each record read costs no lock round
@@ -138,18 +120,15 @@ void build(Source kind, store::Table& source, store::Table& examSet, std::option
         examSet.open();
 
     const auto fill = [&] {
+        // Each record is appended, its fields set as read from the source, and posted.
+        store::RecordCopy copy(source, examSet, kind == Source::Bank ? bankCopy() : userCopy());
         for (int k = 0; k < count; ++k) {
             // A miss would copy whatever record is current: a wrong item, so refuse it.
             if (!source.findKey(chosen[std::size_t(k)]))
                 throw Error(QStringLiteral("Question %1 was not found in the question set.")
                                 .arg(chosen[std::size_t(k)]));
             scope.position(k);
-            examSet.append();
-            if (kind == Source::Bank)
-                copyFields(bankCopy, source, examSet);
-            else
-                copyFields(userCopy, source, examSet);
-            examSet.post();
+            copy.append();
         }
     };
     try {

@@ -64,6 +64,16 @@ private:
 
 enum class State { Inactive, Browse, Edit, Insert };
 
+// One field of a record copy (RecordCopy): `target` gets the value of `source` read as `as`,
+// exactly as setting it from asInteger, asBoolean or asText would (Integer, Boolean or Text).
+struct FieldCopy {
+    QString target;
+    QString source;
+    FieldType as;
+};
+
+class RecordCopy;
+
 class Table : public QObject {
     Q_OBJECT
 public:
@@ -170,6 +180,26 @@ Q_SIGNALS:
     // one field of the edit buffer changed.
     void dataChanged(const QString& field);
     void stateChanged();
+
+private:
+    friend class RecordCopy;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Appends copies of one open table's current record to another: the same record as append, the
+// setters of the fields and post give, without taking the values through the cursor's record
+// buffers. A build copies many thousands of records this way. Fields not copied stay empty. The
+// tables stay open while it is in use.
+class RecordCopy {
+public:
+    RecordCopy(const Table& source, Table& target, const QList<FieldCopy>& fields);
+    ~RecordCopy();
+    RecordCopy(const RecordCopy&) = delete;
+    RecordCopy& operator=(const RecordCopy&) = delete;
+
+    // The new record goes to the end of the target and becomes its current record.
+    void append();
 
 private:
     struct Impl;

@@ -64,6 +64,10 @@ void Table::Impl::postInsert() {
         const int k = fieldIndex(keyField);
         values[k] = int(id);
     }
+    inserted(id);
+}
+
+void Table::Impl::inserted(qint64 id) {
     if (!sortedByRowid) {
         loadKeys();
         locate(id, cur);

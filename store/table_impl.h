@@ -156,6 +156,7 @@ struct Table::Impl {
     // Editing and posting (table_edit.cpp).
     QVariant convert(int i, const QVariant& v) const;
     void postInsert();
+    void inserted(qint64 id); // the cursor's part of an insert: the new record becomes current
     void postEdit(const QList<QVariant>& before);
 };
 

@@ -717,6 +717,81 @@ private Q_SLOTS:
         QFile::remove(name);
     }
 
+    // A record copy stores what append, the setters fed by the getters, and post store, for
+    // fields of the kind read (copied as they are) and for every other pairing (converted).
+    void recordCopyAsSetters() {
+        Schema from;
+        from.fields << FieldDef{"ID", FieldType::Integer} << FieldDef{"I", FieldType::Integer}
+                    << FieldDef{"B", FieldType::Boolean} << FieldDef{"T", FieldType::Text}
+                    << FieldDef{"M", FieldType::Memo};
+        from.keyField = "ID";
+        Schema to;
+        to.fields << FieldDef{"I", FieldType::Integer} << FieldDef{"B", FieldType::Boolean}
+                  << FieldDef{"T", FieldType::Text} << FieldDef{"M", FieldType::Memo}
+                  << FieldDef{"TI", FieldType::Text} << FieldDef{"BI", FieldType::Boolean}
+                  << FieldDef{"IT", FieldType::Integer} << FieldDef{"TB", FieldType::Text};
+        const QList<store::FieldCopy> copies = {
+            {"I", "I", FieldType::Integer},  {"B", "B", FieldType::Boolean},
+            {"T", "T", FieldType::Text},     {"M", "M", FieldType::Text},
+            {"TI", "I", FieldType::Integer}, {"BI", "I", FieldType::Boolean},
+            {"IT", "T", FieldType::Integer}, {"TB", "B", FieldType::Text},
+        };
+        const auto table = [&](const QString& name, const Schema& schema) {
+            QFile::remove(name);
+            auto t = std::make_unique<Table>(session_);
+            t->setFileName(name);
+            t->setSchema(schema);
+            t->setEncryptWith(kPassword);
+            t->open();
+            return t;
+        };
+        auto source = table("copy-from.DAT", from);
+        // Values, and empty fields (null QVariants) of every kind.
+        const QList<QVariantList> rows = {
+            {1, -7, true, QStringLiteral("Größe"), QStringLiteral("a\nb")},
+            {2, QVariant(), QVariant(), QVariant(), QVariant()},
+            {3, 0, false, QStringLiteral("12"), QStringLiteral("x")},
+        };
+        for (const QVariantList& row : rows) {
+            source->append();
+            for (int i = 0; i < row.size(); ++i)
+                source->setValue(from.fields[i].name, row[i]);
+            source->post();
+        }
+        auto copied = table("copy-direct.DAT", to);
+        auto set = table("copy-set.DAT", to);
+        store::RecordCopy copy(*source, *copied, copies);
+        for (source->first(); !source->eof(); source->next()) {
+            copy.append();
+            set->append();
+            for (const store::FieldCopy& c : copies) {
+                if (c.as == FieldType::Integer)
+                    set->setInteger(c.target, source->asInteger(c.source));
+                else if (c.as == FieldType::Boolean)
+                    set->setBoolean(c.target, source->asBoolean(c.source));
+                else
+                    set->setText(c.target, source->asText(c.source));
+            }
+            set->post();
+        }
+        QCOMPARE(copied->recordCount(), rows.size());
+        QCOMPARE(copied->recNo(), rows.size()); // the last copy is current
+        for (Table* t : {copied.get(), set.get()}) {
+            t->close();
+            t->open();
+        }
+        for (copied->first(), set->first(); !set->eof(); copied->next(), set->next())
+            for (const FieldDef& f : to.fields) {
+                const QVariant a = copied->value(f.name), b = set->value(f.name);
+                QVERIFY2(a == b && a.isNull() == b.isNull(),
+                         qPrintable(QStringLiteral("record %1, %2: %3 instead of %4")
+                                        .arg(set->recNo())
+                                        .arg(f.name, a.toString(), b.toString())));
+            }
+        for (const char* name : {"copy-from.DAT", "copy-direct.DAT", "copy-set.DAT"})
+            QFile::remove(name);
+    }
+
     // A read scope sees the records, refuses a nested transaction and ends with close.
     void readScope() {
         auto t = makeTable("read.DAT", 5);
