@@ -67,9 +67,14 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     Panel2->setGeometry(BorderWidth, Panel1->geometry().bottom() + 1, inner, panelHeight);
     Shape1 = new QFrame(Panel2);
     Shape1->setObjectName(QStringLiteral("Shape1"));
+    // A plain box is drawn in the text colour; a style sheet would cost start-up a style of its
+    // own.
     Shape1->setFrameShape(QFrame::Box);
+    Shape1->setFrameShadow(QFrame::Plain);
     Shape1->setLineWidth(1);
-    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 1px solid #0000ff; }"));
+    QPalette blue = Shape1->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    Shape1->setPalette(blue);
     Shape1->setGeometry(PanelBorder, PanelBorder, inner - 2 * PanelBorder,
                         panelHeight - 2 * PanelBorder);
 
