@@ -151,7 +151,9 @@ void build(Source kind, store::Table& source, store::Table& examSet, std::option
 } // namespace
 
 void writeExamSet(store::Table& examSet, const std::function<void()>& write) {
-    examSet.beginTransaction();
+    // Not waited for: nothing is promised to the candidate before the exam is kept, and keeping
+    // it (saveExam) syncs this commit along.
+    examSet.beginTransaction(false);
     try {
         write();
         examSet.commit();

@@ -51,8 +51,9 @@ private:
     BuildProgress* progress_;
 };
 
-// Runs `write` on the open exam set as one transaction: commits when it returns; when it
-// throws, drops a record being entered, rolls back and throws the original error on.
+// Runs `write` on the open exam set as one transaction: commits when it returns, without
+// waiting for the disk (the exam's first save syncs it); when it throws, drops a record being
+// entered, rolls back and throws the original error on.
 void writeExamSet(store::Table& examSet, const std::function<void()>& write);
 
 // Empties the open exam set, forgets the exam kept in it and runs `fill`, all in one

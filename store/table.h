@@ -138,8 +138,11 @@ public:
     void remove();     // delete the current record
     void emptyTable(); // removes every record; works open or closed
 
-    // Transactions: writes between begin and commit become durable together.
-    void beginTransaction();
+    // Transactions: writes between begin and commit become durable together. An unsynced one,
+    // where the file's log allows it (a scratch file), commits without waiting for the disk: a
+    // crash of the program loses nothing, one of the machine may lose it until the next synced
+    // commit, which takes it along.
+    void beginTransaction(bool synced = true);
     void commit();
     void rollback();
     bool inTransaction() const;

@@ -258,12 +258,28 @@ void Table::emptyTable() {
     d->closeNoThrow();
 }
 
-void Table::beginTransaction() {
+void Table::beginTransaction(bool synced) {
     d->requireOpen();
     if (d->inTransaction || d->reading)
         d->fail(QStringLiteral("Table \"%1\" is already in a transaction").arg(d->bare()));
-    d->exec(QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("write to"));
+    // The level of syncing can only change between transactions.
+    d->unsynced = !synced && d->scratch;
+    try {
+        if (d->unsynced)
+            d->exec(QStringLiteral("PRAGMA synchronous=NORMAL"), QStringLiteral("write to"));
+        d->exec(QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("write to"));
+    } catch (...) {
+        d->resync();
+        throw;
+    }
     d->inTransaction = true;
+}
+
+// After an unsynced transaction, commits are synced again.
+void Table::Impl::resync() {
+    if (unsynced && db)
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    unsynced = false;
 }
 
 void Table::commit() {
@@ -272,6 +288,7 @@ void Table::commit() {
         return;
     d->exec(QStringLiteral("COMMIT"), QStringLiteral("write to"));
     d->inTransaction = false;
+    d->resync();
 }
 
 void Table::rollback() {
@@ -279,7 +296,13 @@ void Table::rollback() {
     if (!d->inTransaction)
         return;
     d->inTransaction = false;
-    d->exec(QStringLiteral("ROLLBACK"), QStringLiteral("write to"));
+    try {
+        d->exec(QStringLiteral("ROLLBACK"), QStringLiteral("write to"));
+    } catch (...) {
+        d->resync();
+        throw;
+    }
+    d->resync();
     if (d->state != State::Browse)
         d->setState(State::Browse);
     const qint64 id = d->currentRowid();

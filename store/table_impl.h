@@ -82,6 +82,8 @@ struct Table::Impl {
     mutable QList<QVariant> values;
     mutable bool loaded = true;
     bool inTransaction = false;
+    bool unsynced = false; // the transaction commits without a sync
+    void resync();
     bool reading = false; // a read transaction of beginRead is open
     Stmt selRow, insRow, updRow, delRow, visRow, findRow;
     Stmt putStateRow, getStateRow; // the state table (table_state.cpp)

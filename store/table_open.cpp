@@ -442,6 +442,7 @@ void Table::Impl::closeNoThrow() {
     if (db && (inTransaction || reading))
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction = false;
+    unsynced = false;
     reading = false;
     disconnect();
     rowids.clear();

@@ -537,24 +537,40 @@ private Q_SLOTS:
         QFile::remove("events.DAT");
     }
 
+    void transactions_data() {
+        QTest::addColumn<bool>("scratch");
+        QTest::addColumn<bool>("synced");
+        QTest::addRow("synced") << false << true;
+        QTest::addRow("unsynced, an ordinary file") << false << false;
+        QTest::addRow("unsynced, a scratch file") << true << false;
+    }
+    // Rollback and commit, synced or not; a synced transaction may follow an unsynced one.
     void transactions() {
+        QFETCH(bool, scratch);
+        QFETCH(bool, synced);
         auto t = makeTable("tx.DAT", 3);
+        t->setScratch(scratch);
         t->open();
-        t->beginTransaction();
+        t->beginTransaction(synced);
         t->append();
         t->setInteger("ID", 4);
         t->post();
         t->rollback();
         QCOMPARE(t->recordCount(), 3);
         QVERIFY(!t->findKey(4));
-        t->beginTransaction();
+        t->beginTransaction(synced);
         t->append();
         t->setInteger("ID", 4);
         t->post();
         t->commit();
+        t->beginTransaction();
+        t->append();
+        t->setInteger("ID", 5);
+        t->post();
+        t->commit();
         t->close();
         t->open();
-        QCOMPARE(t->recordCount(), 4);
+        QCOMPARE(t->recordCount(), 5);
         t->close();
         QFile::remove("tx.DAT");
     }
