@@ -1,8 +1,11 @@
 #include "app/application.h"
 #include "app/main_form.h"
+#include "app/sqlite_on_demand.h"
 #include "app/startup.h"
 #include "palvexa_version.h"
 #include "ui/forms.h"
+
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -51,5 +54,8 @@ int main(int argc, char** argv) {
     const auto forms = app::createForms([] { app::showPainted(MainForm); });
     QObject::connect(MainForm, &TMainForm::closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // With every window up, the table engine is loaded while the program waits for the first
+    // click, which then finds it ready.
+    QTimer::singleShot(0, &application, [] { app::loadTableEngine(); });
     return application.exec();
 }

@@ -4,6 +4,7 @@
 // calls are defined here and forward to the engine's own, looked up on first use. Only the
 // program links this file; the tests and tools link the engine as usual.
 
+#include "app/sqlite_on_demand.h"
 #include "platform/error.h"
 
 #include <dlfcn.h>
@@ -35,6 +36,13 @@ template <class F> F resolve(const char* name) {
 }
 
 } // namespace
+
+void app::loadTableEngine() noexcept {
+    try {
+        engine();
+    } catch (const palvexa::Error&) {
+    }
+}
 
 // The declarations of sqlite3.h check every signature below.
 #define FORWARD(ret, name, params, args)                                                           \
