@@ -20,7 +20,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets=(palvexa palvexa_bank_data store_bench view_bench launch_bench builder_bench
+targets=(palvexa palvexa_bank_data palvexa_empty_tables store_bench view_bench launch_bench builder_bench
     first_exam_bench bare_window import_bench click_bench review_report_bench)
 if pkg-config --exists xcb; then
     targets+=(startup_bench)
