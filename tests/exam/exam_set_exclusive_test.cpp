@@ -2,6 +2,7 @@
 // Run as real processes, each taking Practice Exam A the way the exam window does.
 
 #include "data/exam_tables.h"
+#include "exam/exam_journal.h"
 #include "store/table.h"
 
 #include <QDir>
@@ -84,6 +85,41 @@ private Q_SLOTS:
         third.closeWriteChannel();
         QVERIFY(third.waitForFinished(30000));
         QCOMPARE(third.exitCode(), 0);
+    }
+
+    // A program killed while it builds the next exam leaves the exam before it whole: its items
+    // in their order and its answers, ready to resume. Emptying the set, dropping the kept exam
+    // and the new items are one commit.
+    void killedInBuildKeepsTheExamBefore() {
+        const auto kept = [this] {
+            const QString before = QDir::currentPath();
+            QDir::setCurrent(dir_.path());
+            data::ExamTables tables;
+            tables.dtCurrentSet.open();
+            QList<int> ids;
+            for (tables.dtCurrentSet.first(); !tables.dtCurrentSet.eof();
+                 tables.dtCurrentSet.next())
+                ids << tables.dtCurrentSet.asInteger("Q_OR_NUMBER");
+            const auto saved = palvexa::loadSavedExam(tables.dtCurrentSet);
+            const bool answered = saved && saved->sheet[0].choice[1];
+            tables.dtCurrentSet.close();
+            QDir::setCurrent(before);
+            return std::make_pair(ids, answered);
+        };
+        QProcess exam;
+        start(exam);
+        QVERIFY(line(exam).startsWith("built "));
+        exam.closeWriteChannel();
+        QVERIFY(exam.waitForFinished(30000));
+        const auto before = kept();
+        QVERIFY(before.first.size() > 1);
+        QVERIFY(before.second);
+
+        QProcess killed;
+        killed.start(holder(), {dir_.path(), QStringLiteral("--killed-in-build")});
+        QVERIFY(killed.waitForFinished(60000));
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(kept(), before);
     }
 };
 
