@@ -116,9 +116,11 @@ Times sqliteCopy(const QString& key, int& rows) {
         cols << f.name;
         from << (f.name == Q_OR_NUMBER ? Q_ID : f.name);
     }
-    // The settings the store gives the exam set.
+    // The settings the store gives the two files (the exam set's log is in the file itself).
     run(db, QStringLiteral("PRAGMA exam.synchronous=NORMAL"));
     run(db, QStringLiteral("PRAGMA exam.secure_delete=OFF"));
+    run(db, QStringLiteral("PRAGMA exam.cache_size=-262144"));
+    run(db, QStringLiteral("PRAGMA bank.cache_size=-262144"));
     run(db, QStringLiteral("BEGIN; DELETE FROM exam.records;"
                            "INSERT INTO exam.records (%1) SELECT %2 FROM bank.records "
                            "ORDER BY random(); COMMIT;")
