@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
     // The start window is on the screen before the other windows are created: they take longer
     // than it does, and none of them can be reached before the event loop runs.
     const auto forms = app::createForms([] { app::showPainted(MainForm); });
+    // Closed already, while it waited to be painted: the program ends as it would have.
+    if (!MainForm->isVisible())
+        return 0;
     QObject::connect(MainForm, &TMainForm::closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     // With every window up, the table engine is loaded while the program waits for the first
