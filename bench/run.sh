@@ -30,7 +30,16 @@ cd "$root/build-bench"
 log="$(mktemp)"
 home="$(mktemp -d)"
 trap 'rm -rf "$log" "$home"' EXIT
-xvfb() { HOME="$home" xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+# A desktop session has a session bus. Without one, every Qt program that names its controls for
+# screen readers launches a bus of its own at start (dbus-launch), a wait of several ms that
+# comes and goes and that a bare window never pays; so the X benchmarks get a session bus.
+session=()
+if command -v dbus-run-session >/dev/null; then
+    session=(dbus-run-session --)
+else
+    echo "no dbus-run-session (Debian package dbus): start-up is timed without a session bus"
+fi
+xvfb() { HOME="$home" xvfb-run -a -s "-screen 0 1280x1024x24" "${session[@]}" "$@"; }
 {
     if command -v xvfb-run >/dev/null && [ -x bench/startup_bench ]; then
         xvfb ./bench/startup_bench ./bin/palvexa ./bench/bare_window --runs="${STARTUP_RUNS:-15}"
