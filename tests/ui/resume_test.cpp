@@ -98,6 +98,7 @@ private Q_SLOTS:
         QCOMPARE(TestForm->Label1->text(), QStringLiteral("Item 3 of 3"));
         QCOMPARE(TestForm->CandidateName, QStringLiteral("Ann Lee"));
         QCOMPARE(TestForm->ExamTitle, QStringLiteral("Practice Exam E"));
+        QCOMPARE(TestForm->Label3->text(), QStringLiteral("Practice Exam E"));
         QCOMPARE(palvexa::answerSheet().size(), before.size());
         for (std::size_t i = 0; i < before.size(); ++i)
             QCOMPARE(bits(palvexa::answerSheet()[i]), bits(before[i]));

@@ -112,6 +112,9 @@ void TTestForm::ResumeActExecute() {
     ExamMode = palvexa::TestingMode;
     ExamGraded = false;
     ExamControls();
+    // The title over the item, as the exam's start set it.
+    if (Label3)
+        Label3->setText(saved->userExam ? QStringLiteral("Palvexa, ") + ExamTitle : ExamTitle);
     if (saved->userExam && NoteButton)
         NoteButton->hide();
     StartExamTimer();
