@@ -46,29 +46,14 @@ QList<store::FieldCopy> bankCopy() {
     };
 }
 
-// User questions carry no exam number, simulation or exhibits.
+// User questions carry no exam number, simulation or exhibits; the rest as the bank's.
 QList<store::FieldCopy> userCopy() {
     using namespace data;
-    return {
-        {Q_SECT, Q_SECT, FieldType::Integer},
-        {Q_TEXT, Q_TEXT, FieldType::Text},
-        {Q_EXPL, Q_EXPL, FieldType::Text},
-        {Q_TYPE, Q_TYPE, FieldType::Boolean},
-        {Q1, Q1, FieldType::Text},
-        {Q2, Q2, FieldType::Text},
-        {Q3, Q3, FieldType::Text},
-        {Q4, Q4, FieldType::Text},
-        {Q5, Q5, FieldType::Text},
-        {Q6, Q6, FieldType::Text},
-        {A1, A1, FieldType::Boolean},
-        {A2, A2, FieldType::Boolean},
-        {A3, A3, FieldType::Boolean},
-        {A4, A4, FieldType::Boolean},
-        {A5, A5, FieldType::Boolean},
-        {A6, A6, FieldType::Boolean},
-        {Q_OR_NUMBER, Q_ID, FieldType::Integer},
-        {U_MEMO, U_MEMO, FieldType::Text},
-    };
+    QList<store::FieldCopy> fields = bankCopy();
+    fields.removeIf([](const store::FieldCopy& f) {
+        return f.target == Q_EXAM_N || f.target == Q_SIM || f.target == PICT1 || f.target == PICT2;
+    });
+    return fields;
 }
 
 // Holds one read of the source table across the build, so each record read costs no lock round
