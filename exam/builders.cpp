@@ -135,12 +135,14 @@ void build(Source kind, store::Table& source, store::Table& examSet, std::option
 
 } // namespace
 
-void writeExamSet(store::Table& examSet, const std::function<void()>& write) {
+void refillExamSet(store::Table& examSet, const std::function<void()>& fill) {
     // Not waited for: nothing is promised to the candidate before the exam is kept, and keeping
     // it (saveExam) syncs this commit along.
     examSet.beginTransaction(false);
     try {
-        write();
+        examSet.emptyTable();
+        dropSavedExam(examSet);
+        fill();
         examSet.commit();
     } catch (...) {
         // Keep the original error; undo what can be undone.
@@ -155,14 +157,6 @@ void writeExamSet(store::Table& examSet, const std::function<void()>& write) {
         }
         throw;
     }
-}
-
-void refillExamSet(store::Table& examSet, const std::function<void()>& fill) {
-    writeExamSet(examSet, [&] {
-        examSet.emptyTable();
-        dropSavedExam(examSet);
-        fill();
-    });
 }
 
 std::vector<std::int32_t> drawChosen(const std::vector<std::int32_t>& candidates, int count,

@@ -51,14 +51,10 @@ private:
     BuildProgress* progress_;
 };
 
-// Runs `write` on the open exam set as one transaction: commits when it returns, without
-// waiting for the disk (the exam's first save syncs it); when it throws, drops a record being
-// entered, rolls back and throws the original error on.
-void writeExamSet(store::Table& examSet, const std::function<void()>& write);
-
 // Empties the open exam set, forgets the exam kept in it and runs `fill`, all in one
-// writeExamSet transaction: one commit, and a crash never leaves the items of one exam beside
-// the answers of another.
+// transaction: one commit, and a crash never leaves the items of one exam beside the answers of
+// another. The commit does not wait for the disk (the exam's first save syncs it); when `fill`
+// throws, a record being entered is dropped, the transaction rolled back and the error thrown on.
 void refillExamSet(store::Table& examSet, const std::function<void()>& fill);
 
 // Picks `count` distinct candidates in presentation order: draw an index below the number of
